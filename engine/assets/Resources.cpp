@@ -1,0 +1,162 @@
+#include "engine/assets/Resources.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Loader {
+  std::type_index type;
+  std::vector<std::string> extensions;
+  AssetDecoder decoder;
+};
+
+struct Store {
+  std::string root = "assets";
+  std::vector<Loader> loaders;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
+};
+
+Store& S() {
+  static Store store = [] {
+    Store s;
+    s.loaders.push_back({std::type_index(typeid(TextAsset)),
+                         {".json", ".txt"},
+                         [](const std::string& bytes, const std::string&, std::string&) {
+                           auto asset = std::make_shared<TextAsset>();
+                           asset->text = bytes;
+                           return asset;
+                         }});
+    return s;
+  }();
+  return store;
+}
+
+// Store paths are relative and stay inside the assets folder.
+bool SafePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+  std::stringstream stream(path);
+  std::string part;
+  while (std::getline(stream, part, '/'))
+    if (part == ".." || part == ".") return false;
+  return true;
+}
+
+const Loader* FindLoader(std::type_index type) {
+  for (const auto& l : S().loaders)
+    if (l.type == type) return &l;
+  return nullptr;
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+void Resources::SetRoot(std::string folder) {
+  S().root = std::move(folder);
+  S().cache.clear();
+}
+const std::string& Resources::Root() {
+  return S().root;
+}
+
+void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions,
+                               AssetDecoder decoder) {
+  for (auto& l : S().loaders)
+    if (l.type == type) {
+      l.extensions = std::move(extensions);
+      l.decoder = std::move(decoder);
+      return;
+    }
+  S().loaders.push_back({type, std::move(extensions), std::move(decoder)});
+}
+
+void Resources::ClearCache() {
+  S().cache.clear();
+}
+
+std::string Resources::FindFile(std::type_index type, const std::string& path) {
+  const Loader* loader = FindLoader(type);
+  if (!loader || !SafePath(path)) return {};
+  for (const auto& ext : loader->extensions) {
+    std::string file = S().root + "/" + path + ext;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
+
+std::shared_ptr<Asset> Resources::Decode(std::type_index type, const std::string& file,
+                                         const std::string& path) {
+  const Loader* loader = FindLoader(type);
+  std::string bytes;
+  if (!loader || file.empty() || !ReadFile(file, bytes)) return nullptr;
+  std::string error;
+  std::shared_ptr<Asset> asset;
+  try {
+    asset = loader->decoder(bytes, path, error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!asset) {
+    Log::Error("Asset '" + file + "' could not be read: " + (error.empty() ? "unknown reason" : error));
+    return nullptr;
+  }
+  asset->path = path;
+  return asset;
+}
+
+std::shared_ptr<Asset> Resources::LoadAs(std::type_index type, const std::string& path) {
+  auto key = std::make_pair(type, path);
+  if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
+  auto asset = Decode(type, FindFile(type, path), path);
+  if (asset) S().cache[key] = asset;
+  return asset;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsyncAs(std::type_index type, const std::string& path) {
+  auto request = std::make_shared<ResourceRequest>();
+  request->type = type;
+  request->path = path;
+  auto key = std::make_pair(type, path);
+  if (auto it = S().cache.find(key); it != S().cache.end()) {
+    std::promise<std::shared_ptr<Asset>> ready;
+    ready.set_value(it->second);
+    request->pending = ready.get_future();
+    return request;
+  }
+  std::string file = FindFile(type, path);
+  request->pending = std::async(std::launch::async, [type, file, path] { return Decode(type, file, path); });
+  return request;
+}
+
+bool ResourceRequest::IsDone() {
+  if (done) return true;
+  if (!pending.valid() || pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    return false;
+  asset = pending.get();
+  done = true;
+  if (asset) {
+    auto key = std::make_pair(type, path);
+    auto& cached = S().cache[key];
+    if (cached)
+      asset = cached;  // another load got there first; hand out one shared asset
+    else
+      cached = asset;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// What the running application is: its platform code, build kind, screen and frame-rate targets.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Platform codes of the running platform.
+enum class RuntimePlatform : int {
+  OSX_EDITOR = 0,
+  WINDOWS_EDITOR = 7,
+  IPHONE = 8,
+  ANDROID = 11,
+  DESKTOP = 13,
+};
+
+class Application {
+ public:
+  static RuntimePlatform Platform() { return platform_; }
+  static void Platform(RuntimePlatform platform) { platform_ = platform; }
+  // "android", "ios", "windows-editor", "mac-editor" or "desktop"; false for anything else.
+  static bool ParsePlatform(std::string_view text, RuntimePlatform& out);
+  static const char* PlatformName(RuntimePlatform platform);
+  static bool IsMobilePlatform() {
+    return platform_ == RuntimePlatform::ANDROID || platform_ == RuntimePlatform::IPHONE;
+  }
+  static bool IsEditor() {
+    return platform_ == RuntimePlatform::WINDOWS_EDITOR || platform_ == RuntimePlatform::OSX_EDITOR;
+  }
+
+  static bool IsDebugBuild() { return debugBuild_; }
+  static void IsDebugBuild(bool debug) { debugBuild_ = debug; }
+
+  // Frames per second the loop is held to; -1 means as fast as the display allows.
+  static int TargetFrameRate() { return targetFrameRate_; }
+  static void TargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  static const std::string& DataPath() { return dataPath_; }
+  static void DataPath(std::string path) { dataPath_ = std::move(path); }
+  static const std::string& Identifier() { return identifier_; }
+  static const std::string& Version() { return version_; }
+
+ private:
+  static inline RuntimePlatform platform_ =
+#ifdef __APPLE__
+      RuntimePlatform::OSX_EDITOR;
+#else
+      RuntimePlatform::WINDOWS_EDITOR;
+#endif
+  static inline bool debugBuild_ =
+#ifdef NDEBUG
+      false;
+#else
+      true;
+#endif
+  static inline int targetFrameRate_ = -1;
+  static inline std::string dataPath_ = ".";
+  static inline std::string identifier_ = "com.scrapbeat.diary";
+  static inline std::string version_ = "0.1.0";
+};
+
+}  // namespace engine
