@@ -59,4 +59,20 @@ class Application {
   static inline std::string version_ = "0.1.0";
 };
 
+// The size of the framebuffer the game renders into, in pixels.
+class Screen {
+ public:
+  static int Width() { return width_; }
+  static int Height() { return height_; }
+  // Changes the framebuffer size from the next frame on.
+  static void SetResolution(int width, int height) {
+    width_ = width > 0 ? width : width_;
+    height_ = height > 0 ? height : height_;
+  }
+
+ private:
+  static inline int width_ = 540;
+  static inline int height_ = 960;
+};
+
 }  // namespace engine

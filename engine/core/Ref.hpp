@@ -47,6 +47,8 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
+  // Whether this handle was made for `target` (safe to ask while the target is being destroyed).
+  bool Refers(const Lifetime& target) const { return life_ && life_ == target.LifeToken(); }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }

@@ -92,6 +92,8 @@ void TaskScheduler::Settle(const std::shared_ptr<TaskRoot>& root) {
   root->finished = done;
   root->stopped = root->stopped || done;
   root->task = Task();  // frees the frame and every nested task inside it
+  waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [&](const WaitEntry& e) { return e.root == root; }),
+               waits_.end());
   root->owner = nullptr;
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
 }

@@ -56,8 +56,9 @@ TEST_F(LifecycleTest, FrameOrderWithSystemsAndPhysicsSteps) {
   rt.Frame(0.01);
   journal.clear();
   rt.Frame(0.045);  // 0.055 accumulated: two steps
-  EXPECT_EQ(journal, (std::vector<std::string>{"p.step", "system.step", "p.step", "system.step", "system.input",
-                                               "p.frame", "system.animate", "p.late", "system.render"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"p.step", "system.step", "p.step", "system.step", "system.input",
+                                      "p.frame", "system.animate", "p.late", "system.render"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsGetCreateOnFirstActivation) {

@@ -1,5 +1,6 @@
 #pragma once
 // A fresh folder under the system temporary folder, removed with its contents at the end.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

@@ -159,7 +159,7 @@ TEST_F(WebRequestsTest, SlowServerTimesOut) {
   auto request = pump.Get(server.Url("/hang"), {.timeoutSeconds = 0.3});
   RunUntilDone(*request);
   EXPECT_EQ(request->Result(), WebResult::CONNECTION_ERROR);
-  EXPECT_NE(request->Error().find("timed out"), std::string::npos) << request->Error();
+  EXPECT_EQ(request->Error(), "timed out after 0.3 s");
 }
 
 TEST_F(WebRequestsTest, BodySizeCapIsEnforcedWhileReceiving) {
@@ -219,7 +219,7 @@ TEST_F(WebRequestsTest, RefusedUrlFailsAtTheNextPollWithoutBeingOpened) {
     pump.Poll();
     ASSERT_TRUE(request->IsDone());
     EXPECT_EQ(request->Result(), WebResult::CONNECTION_ERROR);
-    EXPECT_EQ(request->Error().rfind("refused " + url + ": ", 0), 0u) << request->Error();
+    EXPECT_EQ(request->Error().rfind("not opened: ", 0), 0u) << request->Error();
     EXPECT_EQ(request->ResponseCode(), 0);
   }
 }

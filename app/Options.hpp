@@ -1,0 +1,33 @@
+#pragma once
+// The command line of scrapbeat.
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  bool autoplay = false;
+  bool widgetDemo = false;
+  long frames = -1;
+  double seconds = -1;
+  double dt = 1.0 / 60.0;
+  long autoplayLevels = -1;
+  std::string script;
+  std::string dump;
+  std::string screenshot;
+  std::string dataDir;
+  std::string assets;
+  std::string platform;
+  unsigned seed = 1;
+  int width = 540;
+  int height = 960;
+};
+
+// False with a message naming the offending argument.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* Usage();
+
+}  // namespace app

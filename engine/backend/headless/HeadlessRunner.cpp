@@ -1,0 +1,49 @@
+#include "engine/backend/headless/HeadlessRunner.hpp"
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+HeadlessRunner::HeadlessRunner(Runtime& runtime, HeadlessOptions options)
+    : runtime_(runtime), options_(std::move(options)) {}
+
+glm::ivec2 HeadlessRunner::ScreenSize() const {
+  return {Screen::Width(), Screen::Height()};
+}
+
+void HeadlessRunner::Step() {
+  runtime_.Frame(options_.dt);
+  if (afterFrame) afterFrame(options_.dt);
+  if (runtime_.QuitRequested()) quitRequested = true;
+}
+
+int HeadlessRunner::Run() {
+  int code = 0;
+  for (const auto& line : options_.script) {
+    if (quitRequested) break;
+    std::string error;
+    if (!line.command->run(*this, line.args, error)) {
+      Log::Error(options_.scriptFile + ":" + std::to_string(line.line) + ": " + line.command->name + ": " +
+                 error);
+      code = 3;
+      break;
+    }
+  }
+  if (code == 0 && !quitRequested) {
+    if (options_.frames >= 0)
+      for (long i = 0; i < options_.frames && !quitRequested; ++i) Step();
+    else if (options_.seconds >= 0)
+      RunFor(options_.seconds);
+  }
+  if (!options_.dumpFile.empty()) {
+    std::string error;
+    if (!Harness::WriteDump(options_.dumpFile, error)) {
+      Log::Error(error);
+      if (code == 0) code = 4;
+    }
+  }
+  return code;
+}
+
+}  // namespace engine

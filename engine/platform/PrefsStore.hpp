@@ -1,0 +1,69 @@
+#pragma once
+// The durable preferences store: string, int and float values by key, kept as one JSON object in
+// `prefs.json` of the data folder, with the previous good file kept as `prefs.json.bak`.
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class PrefsStore {
+ public:
+  static constexpr const char* FILE_NAME = "prefs.json";
+  static constexpr const char* BACKUP_SUFFIX = ".bak";
+  // Limits on the stored text; a file beyond them is treated as corrupt, so values are kept within.
+  static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024;
+  static constexpr int MAX_DEPTH = 64;
+  static constexpr std::size_t MAX_STRING_BYTES = 64 * 1024;
+
+  // A store kept in memory only (saving writes nothing).
+  PrefsStore();
+  // Opens `dataDir/prefs.json`: a missing or corrupt file is read from the backup, else the store
+  // starts empty; a corrupt file is renamed aside (`prefs.json.corrupt-<time>`).
+  explicit PrefsStore(std::filesystem::path dataDir);
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  // Getters return `fallback` when the key is missing or holds another type.
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // Setters refuse (and log) values the file could not hold: strings or keys over
+  // MAX_STRING_BYTES, non-finite floats. Invalid UTF-8 is replaced by U+FFFD.
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the store durably; false (logged) when it could not, leaving the files as they were.
+  bool Save();
+  // Saves when something changed since the last save (on going to the background and on quit).
+  bool Flush();
+
+  // The stored text that Save writes.
+  std::string Serialize() const;
+  // `prefs.json` in the data folder; empty for a memory-only store.
+  const std::filesystem::path& FilePath() const { return file_; }
+
+ private:
+  enum class Source { GOOD, MISSING, CORRUPT };
+  void Load();
+  Source ReadFile(const std::filesystem::path& path);
+  bool Accepts(std::string_view key, std::size_t valueBytes) const;
+
+  mutable std::mutex mutex_;
+  std::filesystem::path file_;
+  std::filesystem::path backup_;
+  nlohmann::ordered_json values_ = nlohmann::ordered_json::object();
+  bool dirty_ = false;
+  // Whether `prefs.json` on disk is a good file that a save moves to the backup.
+  bool fileIsGood_ = false;
+};
+
+}  // namespace engine

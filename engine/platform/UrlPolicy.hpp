@@ -1,0 +1,26 @@
+#pragma once
+// Which URLs the runtime may open: https anywhere, plain http only to this machine (loopback), so
+// that tests can talk to a local server while nothing else travels unencrypted.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class UrlPolicy {
+ public:
+  struct Verdict {
+    bool allowed = false;
+    bool loopbackHttp = false;  // plain http to a loopback host
+    std::string url;            // the URL as parsed (normalised), to be opened instead of the input
+    std::string reason;         // why it was refused
+  };
+
+  static Verdict Check(std::string_view url);
+  // Whether a redirect from a URL with verdict `from` to `to` may be followed: https targets always,
+  // loopback http targets only from loopback http, so a remote server cannot point us at this machine.
+  static Verdict CheckRedirect(const Verdict& from, std::string_view to);
+  // "localhost", 127.0.0.0/8 in dotted form, or [::1] (as the host part of a URL).
+  static bool IsLoopbackHost(std::string_view host);
+};
+
+}  // namespace engine
