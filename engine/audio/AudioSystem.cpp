@@ -1,0 +1,40 @@
+#include "engine/audio/AudioSystem.hpp"
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+AudioSystem* current = nullptr;
+}
+
+AudioSystem::AudioSystem(AudioSinkKind kind, int sampleRate)
+    : mixer_(std::make_unique<Mixer>(sampleRate)), previous_(current) {
+  sink_ = AudioSink::Open(*mixer_, kind);
+  current = this;
+}
+
+AudioSystem::~AudioSystem() {
+  sink_.reset();  // the sink pulls from the mixer: it goes first
+  if (current == this) current = previous_;
+}
+
+AudioSystem* AudioSystem::Current() { return current; }
+
+void AudioSystem::Render() {
+  mixer_->Commit();
+  sink_->Advance(Runtime::Current().GetClock().unscaledDeltaTime);
+}
+
+void AudioSystem::Paused(bool paused) { sink_->Paused(paused); }
+
+void AudioSystem::RegisterLoader(int sampleRate) {
+  Resources::RegisterLoader<AudioClip>(
+      {".wav", ".ogg"}, [sampleRate](const std::string& bytes, const std::string& path, std::string& error) {
+        std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        auto clip = AudioClip::FromMemory(data, path, sampleRate, error);
+        return std::const_pointer_cast<AudioClip>(clip);
+      });
+}
+
+}  // namespace engine
