@@ -42,13 +42,25 @@ bool Runtime::HasCurrent() {
   return current != nullptr;
 }
 
+// A hook that throws is logged and the frame goes on: one failing behaviour must not stop the game.
+template <class Fn>
+void Guarded(Behaviour& b, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Log::Error("'" + (b.GetObject() ? b.GetObject()->name : std::string("?")) + "' failed: " + e.what());
+  } catch (...) {
+    Log::Error("'" + (b.GetObject() ? b.GetObject()->name : std::string("?")) + "' failed");
+  }
+}
+
 template <class Fn>
 void Runtime::ForEachBehaviour(Fn fn) {
   std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
     if (!c || !c->Alive()) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) fn(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Guarded(*b, [&] { fn(*b); });
   }
 }
 
@@ -147,7 +159,7 @@ void Runtime::CreateAndEnable(Component& component) {
   Ref<Component> alive(&component);
   if (!b->created_) {
     b->created_ = true;
-    b->OnCreate();
+    Guarded(*b, [&] { b->OnCreate(); });
   }
   if (alive && b->enabled_ && !b->enableCalled_ && b->GetObject()->ActiveInHierarchy()) EnableBehaviour(*b);
 }
@@ -155,13 +167,13 @@ void Runtime::CreateAndEnable(Component& component) {
 void Runtime::EnableBehaviour(Behaviour& b) {
   if (b.enableCalled_) return;
   b.enableCalled_ = true;
-  b.OnEnable();
+  Guarded(b, [&] { b.OnEnable(); });
 }
 
 void Runtime::DisableBehaviour(Behaviour& b) {
   if (!b.enableCalled_) return;
   b.enableCalled_ = false;
-  b.OnDisable();
+  Guarded(b, [&] { b.OnDisable(); });
 }
 
 void Runtime::ActivateTree(Object& object) {
@@ -253,7 +265,7 @@ void Runtime::DestroyComponentNow(Component& component) {
   if (auto* b = dynamic_cast<Behaviour*>(&component)) {
     tasks_.StopOwnedBy(b);
     DisableBehaviour(*b);
-    if (alive && b->created_) b->OnDestroy();
+    if (alive && b->created_) Guarded(*b, [&] { b->OnDestroy(); });
   }
   if (!alive) return;
   for (auto& s : systems_) s->ComponentDestroyed(component);
@@ -277,7 +289,7 @@ void Runtime::DestroyNow(Object& object) {
   for (auto& c : list)
     if (auto* b = c ? dynamic_cast<Behaviour*>(c.Get()) : nullptr; b && b->created_) {
       b->created_ = false;
-      b->OnDestroy();
+      Guarded(*b, [&] { b->OnDestroy(); });
     }
   if (!alive) return;
   std::vector<Object*> objects;
