@@ -86,7 +86,7 @@ void Runtime::Frame(double realDelta) {
     ForEachBehaviour([](Behaviour& b) {
       if (b.started_ && b.IsActiveAndEnabled()) b.OnPhysicsStep();
     });
-    for (auto& s : systems_) s->PhysicsStep(Clock::PHYSICS_STEP);
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Clock::PHYSICS_STEP);
     clock_.deltaTime = scaled;
     clock_.inPhysicsStep = false;
     tasks_.ResumePhysicsStep(++tasks_.physicsStep);
@@ -94,7 +94,7 @@ void Runtime::Frame(double realDelta) {
 
   // 3. Input.
   input_.BeginFrame();
-  for (auto& s : systems_) s->Input();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Input();
 
   // 4. First frame of new behaviours, then every behaviour's frame.
   ForEachBehaviour([](Behaviour& b) {
@@ -111,13 +111,13 @@ void Runtime::Frame(double realDelta) {
   tasks_.ResumeFrame(tasks_.frame, clock_.time, clock_.realTime);
 
   // 6. Animation, then the late frame.
-  for (auto& s : systems_) s->Animate();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate();
   ForEachBehaviour([](Behaviour& b) {
     if (b.started_ && b.IsActiveAndEnabled()) b.OnLateFrame();
   });
 
   // 7. Render.
-  for (auto& s : systems_) s->Render();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   // 8. Tasks waiting for the end of the frame.
   tasks_.ResumeEndOfFrame();
@@ -268,7 +268,7 @@ void Runtime::DestroyComponentNow(Component& component) {
     if (alive && b->created_) Guarded(*b, [&] { b->OnDestroy(); });
   }
   if (!alive) return;
-  for (auto& s : systems_) s->ComponentDestroyed(component);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ComponentDestroyed(component);
   std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
   Object* owner = component.GetObject();
   auto& list = owner->components_;

@@ -23,4 +23,22 @@ void Haptics::Pattern(int pattern) { Record({"pattern", pattern, PatternMillisec
 
 void Haptics::Timed(std::int64_t milliseconds) { Record({"timed", 0, milliseconds}); }
 
+std::vector<RecordedCall> Haptics::Calls() {
+  std::vector<RecordedCall> calls;
+  calls.reserve(requests_.size());
+  for (const auto& r : requests_) {
+    if (r.kind == "pattern")
+      calls.push_back({"Pattern", {{"pattern", r.pattern}, {"milliseconds", r.milliseconds}, {"vibrated", r.vibrated}}});
+    else
+      calls.push_back({"Timed", {{"milliseconds", r.milliseconds}, {"vibrated", r.vibrated}}});
+  }
+  return calls;
+}
+
+nlohmann::ordered_json Haptics::CallsJson() {
+  auto out = nlohmann::ordered_json::array();
+  for (const auto& call : Calls()) out.push_back({{"name", call.name}, {"params", call.params}});
+  return out;
+}
+
 }  // namespace engine

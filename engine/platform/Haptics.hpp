@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/RecordedCalls.hpp"
+
 namespace engine {
 
 class Haptics {
@@ -25,6 +27,10 @@ class Haptics {
 
   static const std::vector<Request>& Requests() { return requests_; }
   static void ClearRequests() { requests_.clear(); }
+  // The requests as {name, params} records ("Pattern" or "Timed", with the pattern, the duration in
+  // milliseconds and whether the device vibrated), and as JSON.
+  static std::vector<RecordedCall> Calls();
+  static nlohmann::ordered_json CallsJson();
 
  private:
   static void Record(Request request);

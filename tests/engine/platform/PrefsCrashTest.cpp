@@ -59,13 +59,17 @@ TEST(PrefsCrashTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
       SaveForever(folder.Path(), fds[1]);
     }
     ::close(fds[1]);
+    // Every other run lets one save finish first, so kills land after finished saves even on a
+    // loaded machine where the child starts slowly.
+    int firstReport = 0;
+    bool sawFirst = run % 2 == 1 && ::read(fds[0], &firstReport, sizeof firstReport) == sizeof firstReport;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself";
 
-    int finished = stored;
+    int finished = sawFirst ? firstReport : stored;
     int reported = 0;
     while (::read(fds[0], &reported, sizeof reported) == static_cast<ssize_t>(sizeof reported))
       finished = reported;

@@ -1,0 +1,370 @@
+#include "engine/render/Rasterizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+constexpr std::int64_t SUBPIXEL = 256;
+constexpr std::int64_t HALF_PIXEL = SUBPIXEL / 2;
+
+// Floor and ceiling of n / d for d > 0.
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) {
+  return -FloorDiv(-n, d);
+}
+
+// The plane through three screen points for any attribute, evaluated at pixel centres.
+class PlaneSolver {
+ public:
+  PlaneSolver(const PolygonVertex& p0, const PolygonVertex& p1, const PolygonVertex& p2)
+      : x0_(p0.x),
+        y0_(p0.y),
+        e1x_(double{p1.x} - p0.x),
+        e1y_(double{p1.y} - p0.y),
+        e2x_(double{p2.x} - p0.x),
+        e2y_(double{p2.y} - p0.y) {
+    const double det = e1x_ * e2y_ - e2x_ * e1y_;
+    invDet_ = det != 0.0 ? 1.0 / det : 0.0;
+  }
+  // a, b and c (centre offsets folded in) in double precision.
+  void Solve(double f0, double f1, double f2, double& a, double& b, double& c) const {
+    a = ((f1 - f0) * e2y_ - (f2 - f0) * e1y_) * invDet_;
+    b = ((f2 - f0) * e1x_ - (f1 - f0) * e2x_) * invDet_;
+    c = f0 - a * x0_ - b * y0_ + 0.5 * (a + b);
+  }
+  Plane SolveFloat(double f0, double f1, double f2) const {
+    double a, b, c;
+    Solve(f0, f1, f2, a, b, c);
+    return {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)};
+  }
+
+ private:
+  double x0_, y0_, e1x_, e1y_, e2x_, e2y_, invDet_ = 0.0;
+};
+
+// Walks one side of a polygon row by row, upwards from any start row.
+template <typename Edge>
+class Walker {
+ public:
+  Walker(const Edge* edges, int count) : edges_(edges), count_(count) {}
+
+  // The smallest floor((c * y + d) / divisor) over the edges active at row y. Rows are visited in
+  // increasing order, one at a time.
+  std::int64_t Next(int y) {
+    if (!started_ || edges_[current_].rowMax < y) {
+      while (current_ + 1 < count_ && edges_[current_].rowMax < y) ++current_;
+      Load(y);
+      started_ = true;
+    } else {
+      const Edge& e = edges_[current_];
+      quotient_ += e.step;
+      remainder_ += e.stepRemainder;
+      if (remainder_ >= e.divisor) {
+        remainder_ -= e.divisor;
+        ++quotient_;
+      }
+    }
+    std::int64_t best = quotient_;
+    // A corner exactly on this row's centre line: the next edges start here too.
+    for (int k = current_ + 1; k < count_ && edges_[k].rowMin <= y; ++k)
+      best = std::min(best, FloorDiv(edges_[k].c * y + edges_[k].d, edges_[k].divisor));
+    return best;
+  }
+
+ private:
+  void Load(int y) {
+    const Edge& e = edges_[current_];
+    const std::int64_t m = e.c * y + e.d;
+    quotient_ = FloorDiv(m, e.divisor);
+    remainder_ = m - quotient_ * e.divisor;
+  }
+
+  const Edge* edges_;
+  int count_;
+  int current_ = 0;
+  bool started_ = false;
+  std::int64_t quotient_ = 0, remainder_ = 0;
+};
+
+}  // namespace
+
+void Rasterizer::Begin(int width, int height) {
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  accStride_ = ((width_ + 7) & ~7) + SpanKernels::ROW_PADDING;
+  anyDepthWrite_ = false;
+  polygons_.clear();
+  edges_.clear();
+}
+
+void Rasterizer::AddPolygon(const PolygonVertex* in, int count, const PolygonState& state) {
+  if (count < 3 || width_ == 0 || height_ == 0) return;
+  float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+  float minY = minX, maxY = maxX;
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(in[i].x) || !std::isfinite(in[i].y)) return;
+    minX = std::min(minX, in[i].x);
+    maxX = std::max(maxX, in[i].x);
+    minY = std::min(minY, in[i].y);
+    maxY = std::max(maxY, in[i].y);
+  }
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  if (maxX < 0.0f || maxY < 0.0f || minX > w || minY > h) return;
+  // Far-away corners are brought into a guard band so that fixed-point edges stay exact.
+  const float guard = static_cast<float>(std::max(width_, height_));
+  if (minX < -guard || minY < -guard || maxX > w + guard || maxY > h + guard) {
+    PolygonVertex clipped[PolygonClipper::MAX_CORNERS];
+    const int n = PolygonClipper::ClipRect(in, count, clipped, -guard, -guard, w + guard, h + guard);
+    if (n >= 3) Setup(clipped, n, state);
+    return;
+  }
+  Setup(in, count, state);
+}
+
+void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state) {
+  std::int64_t fx[PolygonClipper::MAX_CORNERS], fy[PolygonClipper::MAX_CORNERS];
+  for (int i = 0; i < n; ++i) {
+    fx[i] = std::lrint(v[i].x * static_cast<float>(SUBPIXEL));
+    fy[i] = std::lrint(v[i].y * static_cast<float>(SUBPIXEL));
+  }
+  std::int64_t area2 = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    area2 += fx[i] * fy[j] - fx[j] * fy[i];
+  }
+  if (area2 == 0) return;
+  // Front faces wind clockwise as seen on the screen (negative area with y up).
+  if ((state.cull == CullMode::BACK && area2 > 0) || (state.cull == CullMode::FRONT && area2 < 0)) return;
+  int order[PolygonClipper::MAX_CORNERS];
+  for (int i = 0; i < n; ++i) order[i] = area2 > 0 ? i : n - 1 - i;
+
+  Prepared p;
+  const std::int64_t yMin = *std::min_element(fy, fy + n), yMax = *std::max_element(fy, fy + n);
+  std::int64_t rowMin = CeilDiv(yMin - HALF_PIXEL, SUBPIXEL);
+  const std::int64_t rowMax = FloorDiv(yMax - HALF_PIXEL, SUBPIXEL);
+  std::vector<ChainEdge> left, right;
+  for (int i = 0; i < n; ++i) {
+    const int a = order[i], b = order[(i + 1) % n];
+    const std::int64_t dx = fx[b] - fx[a], dy = fy[b] - fy[a];
+    if (dy == 0) {
+      // A bottom edge (running right, the inside above it) excludes the row on its line.
+      if (dx > 0 && fy[a] == yMin && rowMin * SUBPIXEL + HALF_PIXEL == yMin) rowMin += 1;
+      continue;
+    }
+    ChainEdge e;
+    const std::int64_t inclusive = dy < 0 ? 0 : 1;  // left edges own the pixel centres on them
+    e.c = SUBPIXEL * dx;
+    e.d = dx * (HALF_PIXEL - fy[a]) - dy * (HALF_PIXEL - fx[a]) - inclusive;
+    e.divisor = SUBPIXEL * (dy < 0 ? -dy : dy);
+    e.step = FloorDiv(e.c, e.divisor);
+    e.stepRemainder = e.c - e.step * e.divisor;
+    e.rowMin = static_cast<std::int32_t>(CeilDiv(std::min(fy[a], fy[b]) - HALF_PIXEL, SUBPIXEL));
+    e.rowMax = static_cast<std::int32_t>(FloorDiv(std::max(fy[a], fy[b]) - HALF_PIXEL, SUBPIXEL));
+    if (e.rowMin > e.rowMax) continue;
+    (dy < 0 ? left : right).push_back(e);
+  }
+  p.rowMin = static_cast<std::int32_t>(std::max<std::int64_t>(rowMin, 0));
+  p.rowMax = static_cast<std::int32_t>(std::min<std::int64_t>(rowMax, height_ - 1));
+  if (p.rowMin > p.rowMax || left.empty() || right.empty()) return;
+  const auto byRow = [](const ChainEdge& x, const ChainEdge& y) { return x.rowMin < y.rowMin; };
+  std::sort(left.begin(), left.end(), byRow);
+  std::sort(right.begin(), right.end(), byRow);
+
+  // Attribute planes from the corner triangle with the largest area.
+  int best = 1;
+  double bestArea = -1.0;
+  for (int k = 1; k + 1 < n; ++k) {
+    const double area = std::abs((double{v[k].x} - v[0].x) * (double{v[k + 1].y} - v[0].y) -
+                                 (double{v[k + 1].x} - v[0].x) * (double{v[k].y} - v[0].y));
+    if (area > bestArea) {
+      bestArea = area;
+      best = k;
+    }
+  }
+  const PolygonVertex &p0 = v[0], &p1 = v[best], &p2 = v[best + 1];
+  const PlaneSolver solver(p0, p1, p2);
+
+  ShadeParams& s = p.shade;
+  bool affine = true;
+  for (int i = 1; i < n && affine; ++i) affine = std::abs(v[i].w - v[0].w) <= 1e-5f * std::abs(v[0].w);
+  std::uint16_t first[4];
+  bool uniform = true;
+  for (int i = 0; i < n; ++i) {
+    const float rq = 1.0f / v[i].w;
+    const std::uint16_t f[4] = {SpanKernels::ColorFactor(v[i].r * rq), SpanKernels::ColorFactor(v[i].g * rq),
+                                SpanKernels::ColorFactor(v[i].b * rq), SpanKernels::ColorFactor(v[i].a * rq)};
+    if (i == 0) std::copy(f, f + 4, first);
+    uniform = uniform && std::equal(f, f + 4, first);
+  }
+  if (uniform && first[3] == 0) return;
+  s.gouraud = !uniform;
+  std::copy(first, first + 4, s.factor);
+  s.solid = SpanKernels::SolidFromFactors(s.factor);
+  s.depthTest = state.depthTest;
+  s.depthWrite = state.depthWrite;
+  s.perspective = !affine;
+  const Texture* texture = state.texture && !state.texture->Empty() ? state.texture : nullptr;
+  s.textured = texture != nullptr;
+  const auto plain = [&](float PolygonVertex::*field, const PolygonVertex& c) {
+    return double{c.*field} / c.w;
+  };
+  if (texture) {
+    s.texels = texture->SampleTexels();
+    s.stride = texture->SampleStride();
+    s.width = texture->Width();
+    s.height = texture->Height();
+    const double tw = s.width, th = s.height;
+    if (affine) {
+      double a, b, c;
+      solver.Solve(plain(&PolygonVertex::u, p0) * tw, plain(&PolygonVertex::u, p1) * tw,
+                   plain(&PolygonVertex::u, p2) * tw, a, b, c);
+      const double limit = static_cast<double>(std::int64_t{1} << 27);
+      s.sxA = std::llround(a * 65536.0);
+      s.sxB = std::llround(b * 65536.0);
+      s.sxC = std::llround((c + 0.5) * 65536.0) + 512;
+      const bool fitX = std::abs(a * 65536.0) < limit && std::abs(b * 65536.0) < limit && std::abs(c) < limit;
+      const Plane uPlane =
+          solver.SolveFloat(plain(&PolygonVertex::u, p0) * tw, plain(&PolygonVertex::u, p1) * tw,
+                            plain(&PolygonVertex::u, p2) * tw);
+      solver.Solve(plain(&PolygonVertex::v, p0) * th, plain(&PolygonVertex::v, p1) * th,
+                   plain(&PolygonVertex::v, p2) * th, a, b, c);
+      s.syA = std::llround(a * 65536.0);
+      s.syB = std::llround(b * 65536.0);
+      s.syC = std::llround((c + 0.5) * 65536.0) + 512;
+      const bool fitY = std::abs(a * 65536.0) < limit && std::abs(b * 65536.0) < limit && std::abs(c) < limit;
+      if (!fitX || !fitY) {
+        // Too steep for fixed point: sample through the float mapping with q = 1.
+        s.perspective = true;
+        s.uq = uPlane;
+        s.vq = solver.SolveFloat(plain(&PolygonVertex::v, p0) * th, plain(&PolygonVertex::v, p1) * th,
+                                 plain(&PolygonVertex::v, p2) * th);
+        s.q = {0.0f, 0.0f, 1.0f};
+      }
+    } else {
+      s.uq = solver.SolveFloat(double{p0.u} * tw, double{p1.u} * tw, double{p2.u} * tw);
+      s.vq = solver.SolveFloat(double{p0.v} * th, double{p1.v} * th, double{p2.v} * th);
+    }
+  }
+  if (!affine) s.q = solver.SolveFloat(p0.w, p1.w, p2.w);
+  if (s.gouraud) {
+    float PolygonVertex::*channels[4] = {&PolygonVertex::r, &PolygonVertex::g, &PolygonVertex::b,
+                                         &PolygonVertex::a};
+    for (int c = 0; c < 4; ++c) {
+      const auto value = [&](const PolygonVertex& corner) {
+        return affine ? plain(channels[c], corner) : double{corner.*channels[c]};
+      };
+      s.color[c] = solver.SolveFloat(value(p0), value(p1), value(p2));
+    }
+  }
+  s.depth = solver.SolveFloat(p0.z, p1.z, p2.z);
+  if (s.gouraud || s.depthTest)
+    s.kind = ShadeKind::GENERIC;
+  else if (!s.textured)
+    s.kind = ShadeKind::SOLID;
+  else
+    s.kind = s.perspective ? ShadeKind::TEXTURED_PERSPECTIVE : ShadeKind::TEXTURED_AFFINE;
+  p.span = SpanKernels::Select(s.kind);
+
+  p.leftFirst = static_cast<std::uint32_t>(edges_.size());
+  p.leftCount = static_cast<std::uint32_t>(left.size());
+  edges_.insert(edges_.end(), left.begin(), left.end());
+  p.rightFirst = static_cast<std::uint32_t>(edges_.size());
+  p.rightCount = static_cast<std::uint32_t>(right.size());
+  edges_.insert(edges_.end(), right.begin(), right.end());
+  anyDepthWrite_ = anyDepthWrite_ || s.depthWrite;
+  polygons_.push_back(p);
+}
+
+void Rasterizer::DrawPolygon(const Prepared& polygon, int y0, int y1, Scratch& scratch,
+                             bool depthOnly) const {
+  const int first = std::max(polygon.rowMin, y0), last = std::min(polygon.rowMax, y1 - 1);
+  if (first > last) return;
+  Walker<ChainEdge> left(edges_.data() + polygon.leftFirst, static_cast<int>(polygon.leftCount));
+  Walker<ChainEdge> right(edges_.data() + polygon.rightFirst, static_cast<int>(polygon.rightCount));
+  for (int y = first; y <= last; ++y) {
+    const std::int64_t xl = std::max<std::int64_t>(-left.Next(y), 0);
+    const std::int64_t xr = std::min<std::int64_t>(right.Next(y), width_ - 1);
+    if (xl > xr) continue;
+    const int x0 = static_cast<int>(xl), x1 = static_cast<int>(xr) + 1;
+    const int row = y - y0;
+    float* depth = anyDepthWrite_ ? scratch.depth.data() + static_cast<std::size_t>(row) * width_ : nullptr;
+    if (depthOnly) {
+      SpanKernels::DepthSpan(polygon.shade, depth, y, x0, x1);
+      continue;
+    }
+    polygon.span(polygon.shade, scratch.acc.data() + static_cast<std::size_t>(row) * accStride_, depth, y, x0,
+                 x1);
+    scratch.touchedMin[row] = std::min(scratch.touchedMin[row], x0);
+    scratch.touchedMax[row] = std::max(scratch.touchedMax[row], x1);
+  }
+}
+
+void Rasterizer::DrawBand(int band, Scratch& scratch, RenderTexture& target,
+                          const Background& background) const {
+  const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
+  if (anyDepthWrite_) {
+    std::fill(scratch.depth.begin(), scratch.depth.end(), std::numeric_limits<float>::max());
+    for (const Prepared& p : polygons_)
+      if (p.shade.depthWrite && p.rowMin < y1 && p.rowMax >= y0) DrawPolygon(p, y0, y1, scratch, true);
+  }
+  for (auto it = polygons_.rbegin(); it != polygons_.rend(); ++it)
+    if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(*it, y0, y1, scratch, false);
+
+  const std::uint32_t solid = PremultiplyPacked(ToColor32(background.color));
+  for (int y = y0; y < y1; ++y) {
+    const int row = y - y0;
+    std::uint32_t* acc = scratch.acc.data() + static_cast<std::size_t>(row) * accStride_;
+    std::uint32_t* dst = target.Row(y);
+    const int t0 = scratch.touchedMin[row], t1 = scratch.touchedMax[row];
+    const bool touched = t0 < t1;
+    if (background.mode == ClearMode::NOTHING) {
+      if (touched) SpanKernels::ResolveOver(acc, dst, t0, t1);
+    } else {
+      std::uint32_t fill = solid;
+      if (background.mode == ClearMode::SKY_GRADIENT) {
+        const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(height_);
+        const auto mix = [t](float bottom, float top) { return bottom + (top - bottom) * t; };
+        fill = PremultiplyPacked(ToColor32(
+            {mix(background.bottom.r, background.top.r), mix(background.bottom.g, background.top.g),
+             mix(background.bottom.b, background.top.b), mix(background.bottom.a, background.top.a)}));
+      }
+      if (!touched) {
+        std::fill(dst, dst + width_, fill);
+      } else {
+        std::fill(dst, dst + t0, fill);
+        SpanKernels::ResolveSolid(acc, dst, t0, t1, fill);
+        std::fill(dst + t1, dst + width_, fill);
+      }
+    }
+    if (touched) std::fill(acc + t0, acc + t1, 0u);
+    scratch.touchedMin[row] = std::numeric_limits<std::int32_t>::max();
+    scratch.touchedMax[row] = std::numeric_limits<std::int32_t>::min();
+  }
+}
+
+void Rasterizer::Execute(RenderTexture& target, const Background& background, ThreadPool& pool) {
+  if (target.Width() != width_ || target.Height() != height_ || width_ == 0 || height_ == 0) return;
+  scratch_.resize(std::max<std::size_t>(scratch_.size(), static_cast<std::size_t>(pool.Threads())));
+  for (Scratch& s : scratch_) {
+    const std::size_t accSize = static_cast<std::size_t>(BAND_ROWS) * accStride_;
+    if (s.acc.size() != accSize) s.acc.assign(accSize, 0u);
+    if (anyDepthWrite_) s.depth.resize(static_cast<std::size_t>(BAND_ROWS) * width_);
+    if (s.touchedMin.size() != BAND_ROWS) {
+      s.touchedMin.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::max());
+      s.touchedMax.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::min());
+    }
+  }
+  const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
+  pool.ParallelFor(bands, [&](int band, int thread) {
+    DrawBand(band, scratch_[static_cast<std::size_t>(thread)], target, background);
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// Scan conversion of convex polygons in target pixels and the banded, multi-threaded draw of them
+// (internal to the renderer).
+//
+// Corners are snapped to 1/256 pixel and edges evaluated exactly in integers, with a top-left fill
+// rule (y grows upwards, so "top" means the larger y): a pixel centre on an edge belongs to the
+// polygon only if that edge is a left edge or a horizontal top edge. Polygons that share an edge
+// therefore cover each pixel along it exactly once.
+//
+// The target is split into bands of rows. Each band is drawn by one thread into its own
+// accumulation rows, polygons front to back (see SpanKernels), then resolved over the background
+// into the target. A pixel's value never depends on the band split or the thread count.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/CameraParams.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/PolygonClipper.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/SpanKernels.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/ThreadPool.hpp"
+
+namespace engine {
+
+struct PolygonState {
+  const Texture* texture = nullptr;
+  CullMode cull = CullMode::NONE;
+  bool depthTest = false;
+  bool depthWrite = false;
+};
+
+struct Background {
+  ClearMode mode = ClearMode::NOTHING;
+  Color color{};   // SOLID_COLOR
+  Color top{};     // SKY_GRADIENT, top row
+  Color bottom{};  // SKY_GRADIENT, bottom row
+};
+
+class Rasterizer {
+ public:
+  static constexpr int BAND_ROWS = 16;
+
+  // Starts a new set of polygons for a target of the size.
+  void Begin(int width, int height);
+  // A convex polygon with projected corners (see PolygonVertex), in draw order: later polygons
+  // cover earlier ones. Polygons outside the target, facing away when culled, or without area are
+  // dropped.
+  void AddPolygon(const PolygonVertex* vertices, int count, const PolygonState& state);
+  std::size_t PolygonCount() const { return polygons_.size(); }
+
+  // Draws the polygons over the background into the target (of the size given to Begin).
+  void Execute(RenderTexture& target, const Background& background, ThreadPool& pool);
+
+ private:
+  // One edge of a polygon's left or right side; at row y the bound is floor((c * y + d) / divisor),
+  // negated on the left side. step and stepRemainder advance the quotient by one row exactly.
+  struct ChainEdge {
+    std::int64_t c = 0, d = 0, divisor = 1;
+    std::int64_t step = 0, stepRemainder = 0;
+    std::int32_t rowMin = 0, rowMax = -1;
+  };
+  struct Prepared {
+    ShadeParams shade;
+    SpanKernels::SpanFn span = nullptr;
+    std::int32_t rowMin = 0, rowMax = -1;
+    std::uint32_t leftFirst = 0, leftCount = 0, rightFirst = 0, rightCount = 0;
+  };
+  struct Scratch {
+    std::vector<std::uint32_t> acc;
+    std::vector<float> depth;
+    std::vector<std::int32_t> touchedMin, touchedMax;
+  };
+
+  void Setup(const PolygonVertex* v, int n, const PolygonState& state);
+  void DrawBand(int band, Scratch& scratch, RenderTexture& target, const Background& background) const;
+  void DrawPolygon(const Prepared& polygon, int y0, int y1, Scratch& scratch, bool depthOnly) const;
+
+  int width_ = 0;
+  int height_ = 0;
+  int accStride_ = 0;
+  bool anyDepthWrite_ = false;
+  std::vector<Prepared> polygons_;
+  std::vector<ChainEdge> edges_;
+  std::vector<Scratch> scratch_;
+};
+
+}  // namespace engine

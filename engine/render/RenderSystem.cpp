@@ -1,0 +1,56 @@
+#include "engine/render/RenderSystem.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Application.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Drawable.hpp"
+#include "engine/render/Material.hpp"
+
+namespace engine {
+
+namespace {
+RenderSystem* current = nullptr;
+}
+
+RenderSystem::RenderSystem(int threads) : renderer_(threads), previous_(current) {
+  current = this;
+}
+
+RenderSystem::~RenderSystem() {
+  if (current == this) current = previous_;
+}
+
+RenderSystem* RenderSystem::Current() {
+  return current;
+}
+
+void RenderSystem::RenderCamera(const Camera& camera, RenderTexture& target) {
+  list_.Clear();
+  CameraParams params = camera.Params();
+  for (Drawable* drawable : Runtime::Current().FindObjectsOfType<Drawable>()) {
+    if (!drawable->IsActiveAndEnabled()) continue;
+    int layer = drawable->GetObject()->layer;
+    if (layer < 0 || layer > 31 || !(params.cullingMask & (1u << layer))) continue;
+    drawable->Draw(list_, params);
+  }
+  renderer_.Render(params, list_, target);
+}
+
+void RenderSystem::Render() {
+  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
+    screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
+  std::vector<Camera*> cameras = Runtime::Current().FindObjectsOfType<Camera>();
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : cameras)
+    if (camera->IsActiveAndEnabled() && camera->targetTexture)
+      RenderCamera(*camera, camera->targetTexture->texture);
+  if (Camera* main = Camera::Main())
+    RenderCamera(*main, screen_);
+  else
+    screen_.Clear(BLACK);
+  for (auto& overlay : overlays_) overlay(screen_, renderer_);
+  ++frames_;
+}
+
+}  // namespace engine

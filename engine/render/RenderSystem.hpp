@@ -1,0 +1,49 @@
+#pragma once
+// Renders the scene every frame: each camera with a target into it (by depth), then the main
+// camera into the screen framebuffer, then the overlays (the widget canvas) over it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+class Camera;
+
+class RenderSystem : public System {
+ public:
+  using Overlay = std::function<void(RenderTexture& screen, Renderer& renderer)>;
+
+  explicit RenderSystem(int threads = 1);
+  ~RenderSystem() override;
+
+  static RenderSystem* Current();
+
+  void Render() override;
+  // Draws what `camera` sees into `target`.
+  void RenderCamera(const Camera& camera, RenderTexture& target);
+  void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+  // The framebuffer of the last frame, at the screen resolution.
+  RenderTexture& Screen() { return screen_; }
+  Renderer& GetRenderer() { return renderer_; }
+  // Frames rendered so far (a test or the harness can tell whether a frame was drawn).
+  long FramesRendered() const { return frames_; }
+
+ private:
+  Renderer renderer_;
+  RenderTexture screen_;
+  DrawList list_;
+  std::vector<Overlay> overlays_;
+  RenderSystem* previous_ = nullptr;
+  long frames_ = 0;
+};
+
+// Registers the render components and the sprite, texture, material and render-texture assets.
+void RegisterRenderTypes();
+
+}  // namespace engine

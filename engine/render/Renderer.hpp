@@ -1,0 +1,51 @@
+#pragma once
+// The software renderer: draws a DrawList through a camera, or as a screen-space canvas, into a
+// render texture.
+//
+// Triangles are clipped in 3D against the near and far planes, rasterised with a top-left fill
+// rule, sampled perspective-correct with bilinear filtering (clamp to edge) and alpha-blended
+// source-over in the list's draw order. The target is drawn in bands of rows on a small pool of
+// threads; the same list gives the same pixels whatever the number of threads.
+#include <memory>
+#include <vector>
+
+#include "engine/render/CameraParams.hpp"
+#include "engine/render/DrawList.hpp"
+#include "engine/render/Rasterizer.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/ThreadPool.hpp"
+
+namespace engine {
+
+class Renderer {
+ public:
+  // threads counts the calling thread; 1 draws inline, 0 uses one per hardware thread.
+  explicit Renderer(int threads = 1);
+
+  int Threads() const { return pool_->Threads(); }
+  void Threads(int threads);
+
+  // Clears the target as the camera says, then draws the items whose layer the camera's culling
+  // mask has, in draw order.
+  void Render(const CameraParams& camera, const DrawList& list, RenderTexture& target);
+  // Draws a list whose positions are target pixels (z is ignored) over what the target holds, by
+  // sorting order and then submission; layers are not culled.
+  void RenderCanvas(const DrawList& list, RenderTexture& target);
+
+  // Polygons that reached the rasterizer in the last render (after clipping and culling).
+  std::size_t LastPolygonCount() const { return rasterizer_.PolygonCount(); }
+
+ private:
+  void Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
+              std::span<const Vertex> vertices);
+  void SubmitPolygon(PolygonVertex* corners, int count, const PolygonState& state, bool canvas);
+
+  std::unique_ptr<ThreadPool> pool_;
+  Rasterizer rasterizer_;
+  std::vector<std::uint32_t> order_;
+  std::vector<float> depthKeys_;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+};
+
+}  // namespace engine

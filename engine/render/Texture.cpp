@@ -1,0 +1,171 @@
+#include "engine/render/Texture.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.hpp"
+
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS engine::Texture::MAX_SIZE
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+namespace engine {
+namespace {
+
+std::uint32_t Div255(std::uint32_t x) {
+  return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+}  // namespace
+
+std::uint32_t PremultiplyPacked(Color32 c) {
+  return Pack(Div255(c.r * c.a), Div255(c.g * c.a), Div255(c.b * c.a), c.a);
+}
+
+Color32 UnpremultiplyPacked(std::uint32_t packed) {
+  const std::uint32_t a = packed >> 24;
+  if (a == 0) return {};
+  auto channel = [&](int shift) {
+    const std::uint32_t c = (packed >> shift) & 0xFF;
+    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+  };
+  return {channel(0), channel(8), channel(16), static_cast<std::uint8_t>(a)};
+}
+
+Texture::Texture(int width, int height, Color32 fill) {
+  Resize(width, height, fill);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  return ToColor(GetPixel32(x, y));
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+  if (Empty()) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Texture::SetPixel(int x, int y, const Color& color) {
+  SetPixel32(x, y, ToColor32(color));
+}
+
+void Texture::SetPixel32(int x, int y, Color32 color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+}
+
+void Texture::Resize(int width, int height, Color32 fill) {
+  width_ = std::clamp(width, 0, MAX_SIZE);
+  height_ = std::clamp(height, 0, MAX_SIZE);
+  if (width_ == 0 || height_ == 0) width_ = height_ = 0;
+  pixels_.assign(static_cast<std::size_t>(width_) * height_, fill);
+  Apply();
+}
+
+void Texture::Apply() {
+  ++version_;
+  if (Empty()) {
+    sample_.clear();
+    return;
+  }
+  const int stride = SampleStride();
+  // Premultiplied rows of the padded image, built one row ahead so each entry pairs two rows.
+  std::vector<std::uint32_t> below(stride), above(stride);
+  auto paddedRow = [&](int paddedY, std::vector<std::uint32_t>& row) {
+    const int y = std::clamp(paddedY - 1, 0, height_ - 1);
+    const Color32* src = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    for (int x = 0; x < width_; ++x) row[x + 1] = PremultiplyPacked(src[x]);
+    row[0] = row[1];
+    row[stride - 1] = row[stride - 2];
+  };
+  sample_.resize(static_cast<std::size_t>(stride) * (height_ + 1));
+  paddedRow(0, below);
+  for (int y = 0; y <= height_; ++y) {
+    paddedRow(y + 1, above);
+    std::uint64_t* dst = sample_.data() + static_cast<std::size_t>(y) * stride;
+    for (int x = 0; x < stride; ++x) dst[x] = below[x] | (static_cast<std::uint64_t>(above[x]) << 32);
+    std::swap(below, above);
+  }
+}
+
+bool Texture::LoadPng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    Log::Error("Texture: cannot open " + path);
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
+  return LoadPngFromMemory(bytes, path);
+}
+
+bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string_view name) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+    Log::Error("Texture: " + std::string(name) + " is not a PNG image (empty or too large)");
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  if (!data) {
+    Log::Error("Texture: cannot decode " + std::string(name) + ": " + stbi_failure_reason());
+    return false;
+  }
+  width_ = w;
+  height_ = h;
+  pixels_.resize(static_cast<std::size_t>(w) * h);
+  // PNG rows run top to bottom; ours bottom to top.
+  for (int y = 0; y < h; ++y)
+    std::memcpy(pixels_.data() + static_cast<std::size_t>(h - 1 - y) * w,
+                data + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+  stbi_image_free(data);
+  Apply();
+  return true;
+}
+
+std::vector<std::uint8_t> Texture::EncodePng() const {
+  std::vector<std::uint8_t> out;
+  if (Empty()) return out;
+  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  std::vector<std::uint8_t> flipped(rowBytes * height_);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(flipped.data() + static_cast<std::size_t>(height_ - 1 - y) * rowBytes,
+                pixels_.data() + static_cast<std::size_t>(y) * width_, rowBytes);
+  auto append = [](void* context, void* data, int size) {
+    auto* buffer = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    buffer->insert(buffer->end(), bytes, bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &out, width_, height_, 4, flipped.data(), static_cast<int>(rowBytes)))
+    out.clear();
+  return out;
+}
+
+bool Texture::SavePng(const std::string& path) const {
+  const std::vector<std::uint8_t> png = EncodePng();
+  if (png.empty()) {
+    Log::Error("Texture: cannot encode " + path + (Empty() ? " (empty image)" : ""));
+    return false;
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!file.flush()) {
+    Log::Error("Texture: cannot write " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

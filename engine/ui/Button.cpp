@@ -1,0 +1,9 @@
+#include "engine/ui/Button.hpp"
+
+namespace engine {
+
+void Button::Click() {
+  if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

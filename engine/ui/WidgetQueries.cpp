@@ -1,0 +1,44 @@
+#include "engine/ui/WidgetQueries.hpp"
+
+#include "engine/ui/EventRouter.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace engine {
+
+namespace {
+
+// The part of an object's rectangle on screen and inside its masks.
+UiRect ShownPart(const WidgetSlot& slot) {
+  return RectTransform::RectOf(*slot.object)
+      .Transformed(RectTransform::LocalToScreenOf(*slot.object))
+      .Intersect(slot.clip);
+}
+
+}  // namespace
+
+std::optional<glm::vec2> FindClickableWidget(const std::string& name) {
+  std::optional<glm::vec2> found;
+  for (const WidgetSlot& slot : EventRouter::Widgets()) {
+    if (slot.object->name != name) continue;
+    bool clickable = false;
+    for (Selectable* s : slot.object->GetComponents<Selectable>())
+      clickable = clickable || s->IsInteractable();
+    UiRect shown = ShownPart(slot);
+    if (clickable && !shown.Empty()) found = shown.Center();  // a later one is in front
+  }
+  return found;
+}
+
+std::vector<std::string> VisibleTexts() {
+  std::vector<std::string> out;
+  for (const WidgetSlot& slot : EventRouter::Widgets())
+    for (Text* text : slot.object->GetComponents<Text>())
+      if (text->IsActiveAndEnabled() && !text->text.empty() && text->DrawColor().a > 0.0f &&
+          !ShownPart(slot).Empty())
+        out.push_back(text->text);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// What the end-to-end harness asks of the widgets (the `click NAME` command and the state dump).
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The centre, in screen pixels (bottom-left origin), of the shown part of the frontmost enabled,
+// interactable button or toggle whose object is named `name`; nothing when there is none on screen.
+std::optional<glm::vec2> FindClickableWidget(const std::string& name);
+
+// The strings of every shown, enabled, not fully transparent text label with some part on screen,
+// in drawing order.
+std::vector<std::string> VisibleTexts();
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace engine {
+namespace {
+
+TEST(Texture, ByteValuesReadBackAsExactFloats) {
+  Texture t(2, 1);
+  t.SetPixel(0, 0, {1.0f, 0.99f, 0.0f, 1.0f});
+  t.SetPixel32(1, 0, {128, 1, 254, 0});
+  EXPECT_EQ(t.GetPixel(0, 0).r, 1.0f);
+  EXPECT_EQ(t.GetPixel32(0, 0), (Color32{255, 252, 0, 255}));
+  EXPECT_NE(t.GetPixel(0, 0).g, 1.0f);
+  EXPECT_EQ(t.GetPixel(1, 0).r, 128.0f / 255.0f);
+  // Reads clamp to the edge, writes outside are dropped.
+  EXPECT_EQ(t.GetPixel32(-5, 9), t.GetPixel32(0, 0));
+  t.SetPixel32(2, 0, {9, 9, 9, 9});
+  EXPECT_EQ(t.GetPixel32(1, 0), (Color32{128, 1, 254, 0}));
+}
+
+TEST(Texture, PngRoundTripKeepsPixelsAndBottomLeftOrigin) {
+  Texture t(3, 2);
+  t.SetPixel32(0, 0, {255, 0, 0, 255});  // bottom-left
+  t.SetPixel32(2, 1, {0, 0, 255, 128});  // top-right
+  t.SetPixel32(1, 1, {10, 20, 30, 0});
+  const std::vector<std::uint8_t> png = t.EncodePng();
+  ASSERT_FALSE(png.empty());
+  Texture back;
+  ASSERT_TRUE(back.LoadPngFromMemory(png));
+  ASSERT_EQ(back.Width(), 3);
+  ASSERT_EQ(back.Height(), 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.GetPixel32(x, y), t.GetPixel32(x, y)) << x << "," << y;
+}
+
+TEST(Texture, FailedLoadsAreLoggedAndLeaveTheTextureAlone) {
+  Texture t(1, 1, {1, 2, 3, 4});
+  LogCapture capture;
+  const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  EXPECT_FALSE(t.LoadPngFromMemory(junk, "junk.png"));
+  EXPECT_FALSE(t.LoadPng("/nonexistent/picture.png"));
+  EXPECT_TRUE(capture.Contains("junk.png"));
+  EXPECT_TRUE(capture.Contains("/nonexistent/picture.png"));
+  EXPECT_EQ(t.GetPixel32(0, 0), (Color32{1, 2, 3, 4}));
+}
+
+TEST(Texture, SamplingCopyIsPremultipliedPaddedAndFollowsApply) {
+  Texture t(2, 2, {200, 100, 50, 255});
+  t.SetPixel32(1, 1, {255, 255, 255, 128});
+  const std::uint64_t version = t.Version();
+  // Before Apply the sampling copy still holds the old pixel.
+  const auto entry = [&](int x, int y) { return t.SampleTexels()[y * t.SampleStride() + x]; };
+  EXPECT_EQ(entry(2, 1) >> 32, PremultiplyPacked({200, 100, 50, 255}));
+  t.Apply();
+  EXPECT_GT(t.Version(), version);
+  // Padded (2, 2) is texel (1, 1); entry (2, 1) pairs padded rows 1 and 2.
+  EXPECT_EQ(entry(2, 1) >> 32, PremultiplyPacked({255, 255, 255, 128}));
+  EXPECT_EQ(PremultiplyPacked({255, 255, 255, 128}), 0x80808080u);
+  // The border repeats the edge: padded (3, 3) is texel (1, 1) again.
+  EXPECT_EQ(entry(3, 2) >> 32, entry(2, 2) & 0xFFFFFFFFu);
+  EXPECT_EQ(entry(0, 0) & 0xFFFFFFFFu, PremultiplyPacked({200, 100, 50, 255}));
+}
+
+TEST(Texture, PremultiplyRoundTripsOpaqueAndNearlyRoundTripsTranslucent) {
+  for (Color32 c : {Color32{255, 255, 255, 255}, Color32{12, 200, 99, 255}, Color32{0, 0, 0, 0}})
+    EXPECT_EQ(UnpremultiplyPacked(PremultiplyPacked(c)), c);
+  const Color32 back = UnpremultiplyPacked(PremultiplyPacked({200, 100, 50, 100}));
+  EXPECT_NEAR(back.r, 200, 2);
+  EXPECT_NEAR(back.g, 100, 2);
+  EXPECT_NEAR(back.b, 50, 3);
+  EXPECT_EQ(back.a, 100);
+}
+
+TEST(RenderTexture, ReadBacksAreStraightAndTransparentOutside) {
+  RenderTexture target(4, 3);
+  target.Clear({1.0f, 0.5f, 0.0f, 1.0f});
+  target.Row(2)[3] = PremultiplyPacked({100, 50, 200, 128});
+  const std::vector<Color> pixels = target.ReadPixelsFloat({2, 1, 3, 2});
+  ASSERT_EQ(pixels.size(), 6u);
+  EXPECT_EQ(pixels[0].r, 1.0f);
+  EXPECT_EQ(pixels[0].a, 1.0f);
+  EXPECT_NEAR(pixels[4].b, 200.0f / 255.0f, 0.01f);  // (3, 2)
+  EXPECT_EQ(pixels[5].a, 0.0f);                      // (4, 2) is outside
+  const Texture copy = target.ReadTexture({3, 2, 2, 2});
+  EXPECT_EQ(copy.Width(), 2);
+  EXPECT_EQ(copy.GetPixel32(0, 0).a, 128);
+  EXPECT_EQ(copy.GetPixel32(1, 1), (Color32{}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "tools/musicgen/AudioCheck.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/musicgen/Audio.hpp"
+#include "tools/musicgen/Loudness.hpp"
+#include "tools/musicgen/SongRenderer.hpp"
+#include "tools/musicgen/WavFile.hpp"
+
+namespace musicgen {
+
+namespace {
+
+constexpr double FULL_SCALE = 32768.0;
+constexpr double PEAK_LIMIT_DB = -1.0;
+// An effect counts as silent at its ends below this (16-bit steps).
+constexpr int EDGE_LIMIT = 64;
+
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Line(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+}  // namespace
+
+bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::is_directory(audioDir)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(audioDir)) {
+      if (entry.is_regular_file() && entry.path().extension() == ".wav") files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  if (files.empty()) {
+    out << "no WAV files under " << audioDir.string() << "\n";
+    return false;
+  }
+
+  bool ok = true;
+  std::map<std::filesystem::path, std::vector<Samples>> stages;
+  out << Line("%-30s %8s %8s %9s %7s %8s %8s  %s\n", "file", "peak dB", "rms dB", "samples", "seconds",
+              "seam/rms", "max/rms", "");
+  for (const auto& path : files) {
+    const std::string name = std::filesystem::relative(path, audioDir).generic_string();
+    WavFile::Contents wav = WavFile::Read(path);
+    Samples x;
+    for (const std::int16_t value : wav.samples) x.push_back(value / FULL_SCALE);
+    const std::size_t n = x.size();
+    double peak = 0.0, power = 0.0, maxJump = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      peak = std::max(peak, std::fabs(x[i]));
+      power += x[i] * x[i];
+      if (i > 0) maxJump = std::max(maxJump, std::fabs(x[i] - x[i - 1]));
+    }
+    const double rms = n == 0 ? 0.0 : std::sqrt(power / static_cast<double>(n));
+    const bool loop = name.rfind("Beats/", 0) == 0 || name.rfind("BGM/", 0) == 0;
+    std::string verdict;
+    if (wav.channels != 1 || wav.sampleRate != static_cast<int>(SAMPLE_RATE) || n < 2 || rms <= 0.0) {
+      verdict = "FORMAT";
+    } else if (loop) {
+      // The seam is smooth when it jumps no further than neighbouring samples inside the loop do.
+      const double seam = std::fabs(x[n - 1] - x[0]);
+      if (seam > maxJump) verdict = "CLICK";
+      out << Line("%-30s %8.2f %8.2f %9zu %7.3f %8.3f %8.3f  %s\n", name.c_str(), GainToDb(peak),
+                  GainToDb(rms), n, static_cast<double>(n) / SAMPLE_RATE, seam / rms, maxJump / rms,
+                  verdict.c_str());
+    } else {
+      if (std::abs(wav.samples.front()) > EDGE_LIMIT || std::abs(wav.samples.back()) > EDGE_LIMIT)
+        verdict = "EDGES";
+      out << Line("%-30s %8.2f %8.2f %9zu %7.3f %8s %8s  %s\n", name.c_str(), GainToDb(peak), GainToDb(rms),
+                  n, static_cast<double>(n) / SAMPLE_RATE, "-", "-", verdict.c_str());
+    }
+    if (peak > DbToGain(PEAK_LIMIT_DB) && verdict.empty()) verdict = "PEAK";
+    ok = ok && verdict.empty();
+    if (name.rfind("Beats/", 0) == 0) stages[path.parent_path()].push_back(std::move(x));
+  }
+
+  out << Line("\n%-12s %7s %9s %9s %12s %14s  %s\n", "stage", "layers", "samples", "mix LUFS", "mix peak dB",
+              "worst peak dB", "");
+  for (const auto& [folder, layers] : stages) {
+    const std::string name = std::filesystem::relative(folder, audioDir).generic_string();
+    const bool same = std::all_of(layers.begin(), layers.end(), [&](const Samples& layer) {
+      return layer.size() == layers.front().size();
+    });
+    std::string verdict;
+    double mixPeak = 0.0, worst = 0.0, loudness = 0.0;
+    if (!same) {
+      verdict = "LENGTHS DIFFER";
+    } else {
+      Samples mix(layers.front().size(), 0.0);
+      for (const Samples& layer : layers) {
+        for (std::size_t i = 0; i < mix.size(); ++i) mix[i] += layer[i];
+      }
+      for (const double value : mix) mixPeak = std::max(mixPeak, std::fabs(value));
+      loudness = Loudness::Measure(mix, true);
+      worst = SongRenderer::WorstPeak(layers);
+      if (worst > DbToGain(PEAK_LIMIT_DB)) verdict = "PEAK";
+    }
+    out << Line("%-12s %7zu %9zu %9.2f %12.2f %14.2f  %s\n", name.c_str(), layers.size(),
+                layers.front().size(), loudness, GainToDb(mixPeak), GainToDb(worst), verdict.c_str());
+    ok = ok && verdict.empty();
+  }
+  out << (ok ? "all checks passed\n" : "some checks FAILED\n");
+  return ok;
+}
+
+}  // namespace musicgen
