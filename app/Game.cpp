@@ -3,20 +3,42 @@
 #include <iostream>
 #include <memory>
 
+#include "GameHarness.hpp"
+#include "engine/anim/AnimTypes.hpp"
+#include "engine/anim/AnimationSystem.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
+#include "engine/backend/sdl/SdlWindow.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/PrefsStore.hpp"
 #include "engine/platform/WebRequests.hpp"
+#include "engine/platform/sdk/AdMediationSdk.hpp"
+#include "engine/platform/sdk/AttributionSdk.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/CanvasRenderer.hpp"
+#include "engine/ui/EventRouter.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "engine/ui/WidgetDemo.hpp"
+#include "game/core/RegisterGameTypes.hpp"
+#include "game/servicekit/GameModule.hpp"
+#include "game/services/RegisterServicesTypes.hpp"
 
 namespace app {
 
 namespace {
+
+// The rate our sounds are made at, so clips load without resampling.
+constexpr int SAMPLE_RATE = 44100;
 
 // Polls the web requests once per frame, at the input point.
 class WebPump : public engine::System {
@@ -24,6 +46,49 @@ class WebPump : public engine::System {
   engine::WebRequests requests;
   void Input() override { requests.Poll(); }
 };
+
+void RegisterTypes() {
+  engine::RegisterTemplateLoader();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterAnimTypes();
+  engine::AudioSystem::RegisterLoader(SAMPLE_RATE);
+  engine::TypeRegistry::Get().Register<engine::AudioSource>("AudioSource");
+  Velimoro::PylonKit::RegisterComponentTypes();
+  game::RegisterServicesTypes();
+  game::RegisterGameTypes();
+}
+
+void AddSystems(engine::Runtime& runtime, bool window) {
+  runtime.AddSystem<WebPump>();
+  engine::EventRouter::Ensure(runtime);
+  engine::Physics2D& physics = engine::Physics2D::Ensure(runtime);
+  physics.Pointer().SetWidgetHitTest(&engine::EventRouter::TakesPress);
+  physics.Pointer().SetRaySource([](glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return false;
+    engine::Ray ray = camera->ScreenPointToRay(screen);
+    origin = ray.origin;
+    direction = ray.direction;
+    return true;
+  });
+  engine::AnimationSystem::Of(runtime);
+  auto* ads = runtime.AddSystem<engine::AdMediationSdk>();
+  ads->AutoReward(window);
+  runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
+  auto* render = runtime.AddSystem<engine::RenderSystem>(2);
+  render->renderScreenEveryFrame = window;
+  render->AddOverlay([](engine::RenderTexture& screen, engine::Renderer& renderer) {
+    engine::CanvasRenderer::Render(renderer, screen);
+  });
+  auto* audio = runtime.AddSystem<engine::AudioSystem>(
+      window ? engine::AudioSinkKind::DEVICE : engine::AudioSinkKind::NONE, SAMPLE_RATE);
+  runtime.OnPause([audio](bool paused) {
+    audio->Paused(paused);
+    if (paused) engine::Prefs::Flush();
+  });
+}
 
 void AddRuntimeDump(engine::Runtime& runtime) {
   engine::Harness::AddDump("timeScale", [&runtime] { return runtime.GetClock().timeScale; });
@@ -36,50 +101,74 @@ void AddRuntimeDump(engine::Runtime& runtime) {
   });
 }
 
+engine::RenderTexture* Framebuffer() {
+  engine::RenderSystem* render = engine::RenderSystem::Current();
+  return render ? &render->Screen() : nullptr;
+}
+
+int RunHeadless(engine::Runtime& runtime, const Options& options) {
+  engine::Harness::AddCoreCommands();
+  AddGameCommands();
+  engine::HeadlessOptions headless;
+  headless.dt = options.dt;
+  headless.frames = options.frames;
+  headless.seconds = options.seconds;
+  headless.dumpFile = options.dump;
+  headless.scriptFile = options.script;
+  if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) headless.seconds = 10;
+  if (!options.script.empty()) {
+    std::string error;
+    if (!engine::ParseScript(options.script, headless.script, error)) {
+      std::cerr << "scrapbeat: " << error << "\n";
+      return 2;
+    }
+  }
+  engine::HeadlessRunner runner(runtime, std::move(headless));
+  int code = runner.Run();
+  if (!options.screenshot.empty()) {
+    if (engine::RenderSystem* render = engine::RenderSystem::Current()) render->RenderScreen();
+    engine::RenderTexture* frame = Framebuffer();
+    if (!frame || !frame->SavePng(options.screenshot)) {
+      engine::Log::Error("Cannot save the screenshot '" + options.screenshot + "'");
+      if (code == 0) code = 4;
+    }
+  }
+  return code;
+}
+
 }  // namespace
 
 int RunGame(const Options& options) {
   engine::Application::DataPath(options.dataDir);
   engine::Screen::SetResolution(options.width, options.height);
   engine::Resources::SetRoot(options.assets);
-  engine::RegisterTemplateLoader();
+  engine::Resources::WaitOnPoll(options.headless);
+  RegisterTypes();
 
   engine::PrefsStore store(options.dataDir);
   engine::Prefs::Use(&store);
 
   int code = 0;
   {
-    engine::Runtime runtime;
-    runtime.AddSystem<WebPump>();
-    runtime.OnPause([](bool paused) {
-      if (paused) engine::Prefs::Flush();
-    });
-    AddRuntimeDump(runtime);
-    if (engine::Resources::Exists<engine::TextAsset>("Scenes/Main")) engine::LoadScene("Scenes/Main");
-
-    if (options.headless) {
-      engine::Harness::AddCoreCommands();
-      engine::HeadlessOptions headless;
-      headless.dt = options.dt;
-      headless.frames = options.frames;
-      headless.seconds = options.seconds;
-      headless.dumpFile = options.dump;
-      headless.scriptFile = options.script;
-      if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) headless.seconds = 10;
-      if (!options.script.empty()) {
-        std::string error;
-        if (!engine::ParseScript(options.script, headless.script, error)) {
-          std::cerr << "scrapbeat: " << error << "\n";
-          engine::Prefs::Use(nullptr);
-          return 2;
-        }
+    std::unique_ptr<engine::SdlWindow> window;
+    if (!options.headless) {
+      window = std::make_unique<engine::SdlWindow>(options.width, options.height, "Scrapbeat");
+      if (!window->Open()) {
+        std::cerr << "scrapbeat: no window could be opened (try --headless)\n";
+        engine::Prefs::Use(nullptr);
+        return 2;
       }
-      engine::HeadlessRunner runner(runtime, std::move(headless));
-      code = runner.Run();
-    } else {
-      std::cerr << "scrapbeat: this build has no window yet; use --headless\n";
-      code = 2;
     }
+    engine::Runtime runtime;
+    AddSystems(runtime, window != nullptr);
+    AddRuntimeDump(runtime);
+    AddGameDump();
+    if (options.widgetDemo)
+      engine::BuildWidgetDemo();
+    else if (!engine::LoadScene("Scenes/Main"))
+      engine::Log::Error("The game cannot start without its main scene");
+
+    code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);
   }
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);

@@ -18,6 +18,7 @@ struct Loader {
 
 struct Store {
   std::string root = "assets";
+  bool waitOnPoll = false;
   std::vector<Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
@@ -86,6 +87,12 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
 void Resources::ClearCache() {
   S().cache.clear();
 }
+void Resources::WaitOnPoll(bool wait) {
+  S().waitOnPoll = wait;
+}
+bool Resources::WaitOnPoll() {
+  return S().waitOnPoll;
+}
 
 std::string Resources::FindFile(std::type_index type, const std::string& path) {
   const Loader* loader = FindLoader(type);
@@ -144,8 +151,9 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsyncAs(std::type_index type, co
 
 bool ResourceRequest::IsDone() {
   if (done) return true;
-  if (!pending.valid() || pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-    return false;
+  if (!pending.valid()) return false;
+  if (S().waitOnPoll) pending.wait();
+  if (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   asset = pending.get();
   done = true;
   if (asset) {

@@ -70,6 +70,10 @@ class Resources {
     return !FindFile(std::type_index(typeid(T)), path).empty();
   }
   static void ClearCache();
+  // Headless runs on simulated time: a poll then waits for the worker, so that a load always takes
+  // the same number of frames whatever the machine's speed. Off by default (the window never waits).
+  static void WaitOnPoll(bool wait);
+  static bool WaitOnPoll();
 
   static std::shared_ptr<Asset> LoadAs(std::type_index type, const std::string& path);
   static std::shared_ptr<ResourceRequest> LoadAsyncAs(std::type_index type, const std::string& path);

@@ -5,7 +5,8 @@
 namespace engine {
 
 AudioSource::~AudioSource() {
-  if (mixer_ && id_ != SourceId::NONE && AudioSystem::Current() && &AudioSystem::Current()->GetMixer() == mixer_)
+  if (mixer_ && id_ != SourceId::NONE && AudioSystem::Current() &&
+      &AudioSystem::Current()->GetMixer() == mixer_)
     mixer_->DestroySource(id_);
 }
 
@@ -55,9 +56,13 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
   if (oneShot && Ensure() != SourceId::NONE) mixer_->PlayOneShot(id_, std::move(oneShot), volumeScale);
 }
 
-bool AudioSource::IsPlaying() const { return mixer_ && id_ != SourceId::NONE && mixer_->IsPlaying(id_); }
+bool AudioSource::IsPlaying() const {
+  return mixer_ && id_ != SourceId::NONE && mixer_->IsPlaying(id_);
+}
 
-double AudioSource::Time() const { return mixer_ && id_ != SourceId::NONE ? mixer_->Time(id_) : 0.0; }
+double AudioSource::Time() const {
+  return mixer_ && id_ != SourceId::NONE ? mixer_->Time(id_) : 0.0;
+}
 
 void AudioSource::GetOutputData(std::span<float> samples, int channel) const {
   if (mixer_ && id_ != SourceId::NONE) {
@@ -67,7 +72,9 @@ void AudioSource::GetOutputData(std::span<float> samples, int channel) const {
   }
 }
 
-void AudioSource::OnCreate() { Ensure(); }
+void AudioSource::OnCreate() {
+  Ensure();
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake) Play();

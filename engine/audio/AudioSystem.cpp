@@ -19,14 +19,18 @@ AudioSystem::~AudioSystem() {
   if (current == this) current = previous_;
 }
 
-AudioSystem* AudioSystem::Current() { return current; }
+AudioSystem* AudioSystem::Current() {
+  return current;
+}
 
 void AudioSystem::Render() {
   mixer_->Commit();
   sink_->Advance(Runtime::Current().GetClock().unscaledDeltaTime);
 }
 
-void AudioSystem::Paused(bool paused) { sink_->Paused(paused); }
+void AudioSystem::Paused(bool paused) {
+  sink_->Paused(paused);
+}
 
 void AudioSystem::RegisterLoader(int sampleRate) {
   Resources::RegisterLoader<AudioClip>(

@@ -87,7 +87,8 @@ std::optional<std::filesystem::path> AndroidPlugin::SavePicture(const std::strin
   std::filesystem::create_directories(folder, code);
   std::string stem = "share-" + UtcStamp();
   std::filesystem::path file = folder / (stem + ".jpg");
-  for (int n = 2; std::filesystem::exists(file, code); ++n) file = folder / (stem + "-" + std::to_string(n) + ".jpg");
+  for (int n = 2; std::filesystem::exists(file, code); ++n)
+    file = folder / (stem + "-" + std::to_string(n) + ".jpg");
   std::ofstream out(file, std::ios::binary);
   out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
   if (!out.flush()) {

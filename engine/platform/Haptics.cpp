@@ -28,7 +28,8 @@ std::vector<RecordedCall> Haptics::Calls() {
   calls.reserve(requests_.size());
   for (const auto& r : requests_) {
     if (r.kind == "pattern")
-      calls.push_back({"Pattern", {{"pattern", r.pattern}, {"milliseconds", r.milliseconds}, {"vibrated", r.vibrated}}});
+      calls.push_back(
+          {"Pattern", {{"pattern", r.pattern}, {"milliseconds", r.milliseconds}, {"vibrated", r.vibrated}}});
     else
       calls.push_back({"Timed", {{"milliseconds", r.milliseconds}, {"vibrated", r.vibrated}}});
   }

@@ -30,7 +30,9 @@ const char* DependencyStatusName(DependencyStatus status) {
 
 MobileAnalytics::MobileAnalytics(std::filesystem::path journal) : calls_("analytics", std::move(journal)) {}
 
-MobileAnalytics::~MobileAnalytics() { WaitForChecks(); }
+MobileAnalytics::~MobileAnalytics() {
+  WaitForChecks();
+}
 
 MobileAnalytics* MobileAnalytics::Current() {
   return Runtime::HasCurrent() ? Runtime::Current().GetSystem<MobileAnalytics>() : nullptr;
@@ -51,7 +53,9 @@ void MobileAnalytics::CheckAndFixDependenciesAsync(Continuation continuation) {
   });
 }
 
-void MobileAnalytics::CheckResult(DependencyStatus status) { result_ = status; }
+void MobileAnalytics::CheckResult(DependencyStatus status) {
+  result_ = status;
+}
 
 void MobileAnalytics::WaitForChecks() {
   for (auto& worker : workers_) worker.join();
@@ -60,7 +64,8 @@ void MobileAnalytics::WaitForChecks() {
 
 void MobileAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
                                const std::string& parameterValue) {
-  calls_.Record("LogEvent", {{"name", name}, {"parameterName", parameterName}, {"parameterValue", parameterValue}});
+  calls_.Record("LogEvent",
+                {{"name", name}, {"parameterName", parameterName}, {"parameterValue", parameterValue}});
 }
 
 }  // namespace engine

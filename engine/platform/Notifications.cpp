@@ -57,7 +57,9 @@ Json PostedJson(const PostedNotification& posted) {
           {"fireTimeMs", EpochMilliseconds(posted.notification.fireTime)}};
 }
 
-bool IsText(const Json& object, const char* key) { return object.contains(key) && object[key].is_string(); }
+bool IsText(const Json& object, const char* key) {
+  return object.contains(key) && object[key].is_string();
+}
 
 std::optional<NotificationChannel> ChannelOf(const Json& j) {
   if (!j.is_object() || !IsText(j, "id") || !IsText(j, "name") || !IsText(j, "importance") ||
@@ -71,7 +73,8 @@ std::optional<NotificationChannel> ChannelOf(const Json& j) {
 
 std::optional<PostedNotification> PostedOf(const Json& j) {
   if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer() || !IsText(j, "channel") ||
-      !IsText(j, "title") || !IsText(j, "text") || !j.contains("fireTimeMs") || !j["fireTimeMs"].is_number_integer())
+      !IsText(j, "title") || !IsText(j, "text") || !j.contains("fireTimeMs") ||
+      !j["fireTimeMs"].is_number_integer())
     return std::nullopt;
   auto id = j["id"].get<std::int64_t>();
   if (id < 1 || id > std::numeric_limits<int>::max()) return std::nullopt;
@@ -83,8 +86,8 @@ std::optional<PostedNotification> PostedOf(const Json& j) {
   return PostedNotification{
       static_cast<int>(id), j["channel"].get<std::string>(),
       Notification{j["title"].get<std::string>(), j["text"].get<std::string>(),
-                   Notifications::TimePoint(std::chrono::duration_cast<Notifications::TimePoint::duration>(
-                       milliseconds(ms)))}};
+                   Notifications::TimePoint(
+                       std::chrono::duration_cast<Notifications::TimePoint::duration>(milliseconds(ms)))}};
 }
 
 }  // namespace
@@ -129,7 +132,8 @@ int Notifications::SendNotification(const Notification& notification, const std:
                            [&](const NotificationChannel& c) { return c.id == channelId; });
   if (!known) {
     calls_.Record("SendNotification", {{"channel", channelId}, {"title", notification.title}, {"id", -1}});
-    Log::Warning("Notifications: no channel \"" + channelId + "\" is registered; the notification is dropped");
+    Log::Warning("Notifications: no channel \"" + channelId +
+                 "\" is registered; the notification is dropped");
     return -1;
   }
   PostedNotification posted{nextId_, channelId, notification};
@@ -156,10 +160,12 @@ void Notifications::CancelAllDisplayedNotifications() {
 
 void Notifications::Update() {
   TimePoint now = Now();
-  auto due = std::stable_partition(scheduled_.begin(), scheduled_.end(),
-                                   [now](const PostedNotification& p) { return p.notification.fireTime > now; });
+  auto due = std::stable_partition(scheduled_.begin(), scheduled_.end(), [now](const PostedNotification& p) {
+    return p.notification.fireTime > now;
+  });
   if (due == scheduled_.end()) return;
-  displayed_.insert(displayed_.end(), std::make_move_iterator(due), std::make_move_iterator(scheduled_.end()));
+  displayed_.insert(displayed_.end(), std::make_move_iterator(due),
+                    std::make_move_iterator(scheduled_.end()));
   scheduled_.erase(due, scheduled_.end());
   Save();
 }

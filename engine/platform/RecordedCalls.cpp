@@ -18,7 +18,8 @@ void RecordedCalls::Record(std::string name, nlohmann::ordered_json params) {
   if (calls_.size() >= MAX_KEPT) calls_.pop_front();
   calls_.push_back({std::move(name), std::move(params)});
   if (journal_.empty() || journalFailed_) return;
-  nlohmann::ordered_json line{{"sdk", standIn_}, {"name", calls_.back().name}, {"params", calls_.back().params}};
+  nlohmann::ordered_json line{
+      {"sdk", standIn_}, {"name", calls_.back().name}, {"params", calls_.back().params}};
   std::error_code ec;
   if (journal_.has_parent_path()) std::filesystem::create_directories(journal_.parent_path(), ec);
   std::ofstream out(journal_, std::ios::app | std::ios::binary);

@@ -20,13 +20,16 @@ void SocialSdk::Init(InitCallback onInitComplete, VisibilityCallback onVisibilit
   onVisibility_ = std::move(onVisibility);
 }
 
-void SocialSdk::ActivateApp() { calls_.Record("ActivateApp"); }
+void SocialSdk::ActivateApp() {
+  calls_.Record("ActivateApp");
+}
 
 void SocialSdk::LogAppEvent(const std::string& logEvent, std::optional<float> valueToSum,
                             const nlohmann::ordered_json& parameters) {
   nlohmann::ordered_json valueJson = nullptr;
   if (valueToSum) valueJson = *valueToSum;
-  calls_.Record("LogAppEvent", {{"logEvent", logEvent}, {"valueToSum", valueJson}, {"parameters", parameters}});
+  calls_.Record("LogAppEvent",
+                {{"logEvent", logEvent}, {"valueToSum", valueJson}, {"parameters", parameters}});
 }
 
 void SocialSdk::GameShown(bool shown) {

@@ -48,7 +48,8 @@ class SocialSdk : public System {
 
  private:
   RecordedCalls calls_;
-  std::shared_ptr<SocialSdk*> self_;  // cleared on destruction, so the pause listener outliving us does nothing
+  std::shared_ptr<SocialSdk*>
+      self_;  // cleared on destruction, so the pause listener outliving us does nothing
   InitCallback pendingInit_;
   bool initPending_ = false;
   bool initialized_ = false;

@@ -9,7 +9,9 @@ RecordedCalls& VideoPlayer::Recorded() {
   return calls;
 }
 
-std::string VideoPlayer::ObjectName() const { return GetObject() ? GetObject()->name : std::string(); }
+std::string VideoPlayer::ObjectName() const {
+  return GetObject() ? GetObject()->name : std::string();
+}
 
 void VideoPlayer::Play() {
   playing_ = !url.empty();
@@ -22,6 +24,8 @@ void VideoPlayer::Stop() {
   Recorded().Record("Stop", {{"object", ObjectName()}});
 }
 
-void VideoPlayer::OnDisable() { playing_ = false; }
+void VideoPlayer::OnDisable() {
+  playing_ = false;
+}
 
 }  // namespace engine

@@ -38,19 +38,23 @@ void RenderSystem::RenderCamera(const Camera& camera, RenderTexture& target) {
 }
 
 void RenderSystem::Render() {
-  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
-    screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
   std::vector<Camera*> cameras = Runtime::Current().FindObjectsOfType<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* camera : cameras)
     if (camera->IsActiveAndEnabled() && camera->targetTexture)
       RenderCamera(*camera, camera->targetTexture->texture);
+  if (renderScreenEveryFrame) RenderScreen();
+  ++frames_;
+}
+
+void RenderSystem::RenderScreen() {
+  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
+    screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
   if (Camera* main = Camera::Main())
     RenderCamera(*main, screen_);
   else
     screen_.Clear(BLACK);
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
-  ++frames_;
 }
 
 }  // namespace engine

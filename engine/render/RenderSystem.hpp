@@ -24,6 +24,11 @@ class RenderSystem : public System {
   static RenderSystem* Current();
 
   void Render() override;
+  // Draws the main camera and the overlays into the screen framebuffer now.
+  void RenderScreen();
+  // Whether every frame draws the screen (a window does; a headless run draws it only when a
+  // picture of it is asked for, since nothing else looks at it).
+  bool renderScreenEveryFrame = true;
   // Draws what `camera` sees into `target`.
   void RenderCamera(const Camera& camera, RenderTexture& target);
   void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }

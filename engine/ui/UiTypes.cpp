@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/FontAsset.hpp"
+#include "engine/ui/GridLayout.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -52,6 +53,7 @@ void RegisterUiTypes() {
   registry.Register<ToggleGroup>("ToggleGroup");
   registry.Register<ScrollRect>("ScrollRect");
   registry.Register<RectMask>("RectMask");
+  registry.Register<GridLayout>("GridLayout");
   registry.AddObjectKey("rect", ReadRect);
   SpriteAsset::RegisterLoader();
   FontAsset::RegisterLoader();

@@ -14,7 +14,9 @@
 namespace engine {
 
 namespace {
-float F(int v) { return static_cast<float>(v); }
+float F(int v) {
+  return static_cast<float>(v);
+}
 }  // namespace
 
 SdlWindow::SdlWindow(int width, int height, const std::string& title) {
@@ -59,7 +61,8 @@ bool SdlWindow::MapToFramebuffer(int windowX, int windowY, int windowW, int wind
   return outX >= 0 && outY >= 0 && outX <= F(frameW) && outY <= F(frameH);
 }
 
-void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* frame, const std::string& dataDir) {
+void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* frame,
+                       const std::string& dataDir) {
   int frameW = frame ? frame->Width() : Screen::Width();
   int frameH = frame ? frame->Height() : Screen::Height();
   int windowW = 0, windowH = 0;
@@ -69,18 +72,25 @@ void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* fram
   float dpi = logicalW > 0 ? F(windowW) / F(logicalW) : 1.0f;
   auto pointer = [&](InputEvent::Kind kind, float wx, float wy) {
     float x = 0, y = 0;
-    MapToFramebuffer(static_cast<int>(wx * dpi), static_cast<int>(wy * dpi), windowW, windowH, frameW, frameH, x, y);
+    MapToFramebuffer(static_cast<int>(wx * dpi), static_cast<int>(wy * dpi), windowW, windowH, frameW, frameH,
+                     x, y);
     Input::Push({kind, {x, y}, 0});
   };
   switch (e.type) {
-    case SDL_QUIT: runtime.Quit(); break;
+    case SDL_QUIT:
+      runtime.Quit();
+      break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer(InputEvent::Kind::POINTER_DOWN, F(e.button.x), F(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT)
+        pointer(InputEvent::Kind::POINTER_DOWN, F(e.button.x), F(e.button.y));
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer(InputEvent::Kind::POINTER_UP, F(e.button.x), F(e.button.y));
+      if (e.button.button == SDL_BUTTON_LEFT)
+        pointer(InputEvent::Kind::POINTER_UP, F(e.button.x), F(e.button.y));
       break;
-    case SDL_MOUSEMOTION: pointer(InputEvent::Kind::POINTER_MOVE, F(e.motion.x), F(e.motion.y)); break;
+    case SDL_MOUSEMOTION:
+      pointer(InputEvent::Kind::POINTER_MOVE, F(e.motion.x), F(e.motion.y));
+      break;
     case SDL_FINGERDOWN:
       if (fingerId_ < 0) {
         fingerId_ = static_cast<long>(e.tfinger.fingerId);
@@ -123,19 +133,23 @@ void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* fram
           if (focused_) runtime.SetApplicationPause(true);
           focused_ = false;
           break;
-        case SDL_WINDOWEVENT_RESTORED: minimised_ = false; break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+          minimised_ = false;
+          break;
+        default:
+          break;
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void SdlWindow::Present(const RenderTexture& frame) {
   if (!texture_ || textureW_ != frame.Width() || textureH_ != frame.Height()) {
     if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.Width(),
-                                 frame.Height());
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.Width(), frame.Height());
     textureW_ = frame.Width();
     textureH_ = frame.Height();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -171,7 +185,8 @@ void SdlWindow::SaveScreenshot(const RenderTexture& frame, const std::string& da
     Log::Error("Cannot save a screenshot to " + file.string());
 }
 
-int SdlWindow::Run(Runtime& runtime, const std::function<RenderTexture*()>& framebuffer, const std::string& dataDir) {
+int SdlWindow::Run(Runtime& runtime, const std::function<RenderTexture*()>& framebuffer,
+                   const std::string& dataDir) {
   using WallClock = std::chrono::steady_clock;
   auto last = WallClock::now();
   while (!runtime.QuitRequested()) {
@@ -186,7 +201,8 @@ int SdlWindow::Run(Runtime& runtime, const std::function<RenderTexture*()>& fram
     if (frame && !minimised_) Present(*frame);
     int fps = Application::TargetFrameRate();
     if (fps > 0) {
-      auto next = now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / fps));
+      auto next =
+          now + std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(1.0 / fps));
       std::this_thread::sleep_until(next);
     } else if (minimised_) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,7 @@ TEST_F(TemplateTest, BadTemplatesAreReportedWithTheirPathAndNeverCrash) {
 }
 
 TEST_F(TemplateTest, TruncatedTemplateFileGivesAnErrorNamingTheFile) {
-  auto dir = std::filesystem::temp_directory_path() / "scrapbeat-assets-test";
+  auto dir = std::filesystem::temp_directory_path() / ("scrapbeat-assets-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Prefabs");
   std::ofstream(dir / "Prefabs/Cut.json") << R"({"name": "Cut", "children": [)";
   Resources::SetRoot(dir.string());

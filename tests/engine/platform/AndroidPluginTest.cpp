@@ -15,10 +15,20 @@ TEST(AndroidPluginTest, DecodesBase64AndRejectsWhatIsNot) {
     std::optional<std::string> bytes;
   };
   const Case cases[] = {
-      {"", ""},           {"TWFu", "Man"},    {"TWE=", "Ma"},           {"TWE", "Ma"},
-      {"TQ==", "M"},      {"TQ", "M"},        {"TW\nFu\r\n", "Man"},    {"/+8=", "\xff\xef"},
-      {"T", std::nullopt}, {"TW=u", std::nullopt}, {"TWFu=", std::nullopt}, {"TQ===", std::nullopt},
-      {"TW!u", std::nullopt}, {"TWFu-_", std::nullopt},
+      {"", ""},
+      {"TWFu", "Man"},
+      {"TWE=", "Ma"},
+      {"TWE", "Ma"},
+      {"TQ==", "M"},
+      {"TQ", "M"},
+      {"TW\nFu\r\n", "Man"},
+      {"/+8=", "\xff\xef"},
+      {"T", std::nullopt},
+      {"TW=u", std::nullopt},
+      {"TWFu=", std::nullopt},
+      {"TQ===", std::nullopt},
+      {"TW!u", std::nullopt},
+      {"TWFu-_", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(AndroidPlugin::DecodeBase64(c.text), c.bytes) << '"' << c.text << '"';
 }
@@ -65,9 +75,9 @@ TEST_F(AndroidPluginShareTest, ShareMeSavesThePictureUnderSharedAndLogsThePath) 
 }
 
 TEST_F(AndroidPluginShareTest, WhatIsNotAJpegOrNotAMethodOfThePluginIsRefused) {
-  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"aGVsbG8=", ""}));       // "hello"
+  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"aGVsbG8=", ""}));  // "hello"
   EXPECT_FALSE(kvx.CallStatic("ShareMe", {"not base64!", ""}));
-  EXPECT_FALSE(kvx.CallStatic("ShareMe", {TINY_JPEG}));            // the message is missing
+  EXPECT_FALSE(kvx.CallStatic("ShareMe", {TINY_JPEG}));  // the message is missing
   EXPECT_FALSE(AndroidPlugin("com.other.Sdk").CallStatic("Init", {}));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "shared") &&
                !std::filesystem::is_empty(folder.Path() / "shared"));

@@ -51,8 +51,9 @@ TEST(MobileAnalyticsTest, EventsAreRecordedAndJournalled) {
   auto journal = folder / "events.jsonl";
   MobileAnalytics sdk(journal);
   sdk.LogEvent("StartGame", "Stage_Level", "2_3");
-  EXPECT_EQ(sdk.CallsJson().dump(),
-            R"([{"name":"LogEvent","params":{"name":"StartGame","parameterName":"Stage_Level","parameterValue":"2_3"}}])");
+  EXPECT_EQ(
+      sdk.CallsJson().dump(),
+      R"([{"name":"LogEvent","params":{"name":"StartGame","parameterName":"Stage_Level","parameterValue":"2_3"}}])");
   EXPECT_EQ(ReadText(journal),
             "{\"sdk\":\"analytics\",\"name\":\"LogEvent\",\"params\":{\"name\":\"StartGame\","
             "\"parameterName\":\"Stage_Level\",\"parameterValue\":\"2_3\"}}\n");

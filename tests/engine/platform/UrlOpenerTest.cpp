@@ -27,7 +27,8 @@ TEST(UrlOpenerTest, OnlyHttpsOrLoopbackHttpReachesTheHandler) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlOpener::Open(c.url), c.opened) << c.url;
-  EXPECT_EQ(handed, (std::vector<std::string>{"https://play.example/store?id=app", "http://127.0.0.1:8080/page"}));
+  EXPECT_EQ(handed,
+            (std::vector<std::string>{"https://play.example/store?id=app", "http://127.0.0.1:8080/page"}));
   ASSERT_EQ(UrlOpener::Calls().size(), std::size(cases));
   EXPECT_EQ(UrlOpener::Calls()[2].params["opened"], false);
   UrlOpener::SetHandler({});

@@ -26,11 +26,12 @@ TEST(VideoPlayerTest, PlaysItsSourceUntilStoppedOrDisabled) {
   player->GetObject()->SetActive(false);
   EXPECT_FALSE(player->IsPlaying());
 
-  EXPECT_EQ(VideoPlayer::CallsJson().dump(),
-            R"([{"name":"Play","params":{"object":"Panel","url":"","playing":false}},)"
-            R"({"name":"Play","params":{"object":"Panel","url":"https://videos.example/a.mp4","playing":true}},)"
-            R"({"name":"Stop","params":{"object":"Panel"}},)"
-            R"({"name":"Play","params":{"object":"Panel","url":"https://videos.example/a.mp4","playing":true}}])");
+  EXPECT_EQ(
+      VideoPlayer::CallsJson().dump(),
+      R"([{"name":"Play","params":{"object":"Panel","url":"","playing":false}},)"
+      R"({"name":"Play","params":{"object":"Panel","url":"https://videos.example/a.mp4","playing":true}},)"
+      R"({"name":"Stop","params":{"object":"Panel"}},)"
+      R"({"name":"Play","params":{"object":"Panel","url":"https://videos.example/a.mp4","playing":true}}])");
   VideoPlayer::ClearCalls();
   Log::Echo(true);
 }

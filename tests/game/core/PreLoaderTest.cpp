@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,7 @@ class Host : public engine::Behaviour {};
 
 struct PreLoaderTest : ::testing::Test {
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / "scrapbeat-preloader";
+    dir = std::filesystem::temp_directory_path() / ("scrapbeat-preloader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Prefabs");
     std::ofstream(dir / "Prefabs/Box.json") << R"({"name": "Box", "transform": {"position": [1, 2, 3]}})";
     engine::Resources::SetRoot(dir.string());

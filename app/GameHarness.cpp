@@ -1,0 +1,432 @@
+#include "GameHarness.hpp"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "engine/backend/headless/Harness.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/WebRequests.hpp"
+#include "engine/platform/sdk/AdMediationSdk.hpp"
+#include "engine/platform/sdk/AttributionSdk.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Toggle.hpp"
+#include "engine/ui/WidgetQueries.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/drawing/DrawLine.hpp"
+#include "game/drawing/FillingSprite.hpp"
+#include "game/feedback/AudioManager.hpp"
+#include "game/gameplay/Item.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/PlayerControl.hpp"
+#include "game/ui/UIGameplay.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace app {
+
+namespace {
+
+using engine::InputEvent;
+using engine::ScriptDriver;
+using Args = std::vector<std::string>;
+
+// A manager that exists already; the harness never creates one by looking.
+template <class T>
+T* Find() {
+  return engine::Runtime::Current().FindObjectOfType<T>();
+}
+
+void Push(InputEvent::Kind kind, glm::vec2 screen) {
+  engine::Input::Push({kind, screen, 0});
+}
+
+std::optional<glm::vec2> WorldToScreen(glm::vec3 world) {
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return std::nullopt;
+  glm::vec3 s = camera->WorldToScreenPoint(world);
+  return glm::vec2(s.x, s.y);
+}
+
+// The point on the z = 0 plane under world (x, y), as seen through the main camera.
+std::optional<glm::vec2> PlaneToScreen(double x, double y) {
+  return WorldToScreen({static_cast<float>(x), static_cast<float>(y), 0.0f});
+}
+
+// Presses at `from`, moves in even steps over `seconds` and releases at `to`.
+void Drag(ScriptDriver& d, glm::vec2 from, glm::vec2 to, double seconds) {
+  Push(InputEvent::Kind::POINTER_DOWN, from);
+  d.Step();
+  int frames = std::max(2, static_cast<int>(std::ceil(seconds / d.FrameDelta())));
+  for (int i = 1; i <= frames; ++i) {
+    Push(InputEvent::Kind::POINTER_MOVE,
+         from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+    d.Step();
+  }
+  Push(InputEvent::Kind::POINTER_UP, to);
+  d.Step();
+}
+
+void Tap(ScriptDriver& d, glm::vec2 at) {
+  Push(InputEvent::Kind::POINTER_DOWN, at);
+  d.Step();
+  Push(InputEvent::Kind::POINTER_UP, at);
+  d.Step();
+}
+
+game::LevelController* Level() {
+  game::GameManager* gm = Find<game::GameManager>();
+  return gm ? gm->LevelController() : nullptr;
+}
+
+bool Numbers(const Args& args, std::size_t from, std::size_t count, std::vector<double>& out,
+             std::string& error) {
+  out.resize(count);
+  for (std::size_t i = 0; i < count; ++i)
+    if (from + i >= args.size() || !engine::Harness::Number(args[from + i], out[i])) {
+      error = "'" + (from + i < args.size() ? args[from + i] : std::string()) + "' is not a number";
+      return false;
+    }
+  return true;
+}
+
+bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
+  auto at = engine::FindClickableWidget(name);
+  if (!at) {
+    error = "no shown, interactable widget is called '" + name + "'";
+    return false;
+  }
+  Tap(d, *at);
+  return true;
+}
+
+// Where sticker i belongs: its target on scored levels, its resting spot otherwise.
+glm::vec2 SpotOf(game::LevelController& level, std::size_t i) {
+  if (level.UsingTargetedCompletion() && i < level.targetedStickerPos.size())
+    return level.targetedStickerPos[i];
+  if (i < level.stickerPos.size()) return {level.stickerPos[i].x, level.stickerPos[i].y};
+  return {0.0f, 0.0f};
+}
+
+bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool outside,
+           std::string& error) {
+  game::LevelController* level = Level();
+  if (!level || i >= level->itemList.size() || !level->itemList[i]) {
+    error = "the level has no sticker " + std::to_string(i);
+    return false;
+  }
+  game::Item* item = level->itemList[i].Get();
+  engine::Object* root = item->GetObject()->Parent();
+  if (!root) {
+    error = "sticker " + std::to_string(i) + " has no root";
+    return false;
+  }
+  glm::vec3 from = root->transform.Position();
+  glm::vec2 spot = outside ? glm::vec2(0.0f, -5.6f) : SpotOf(*level, i) + offset.value_or(glm::vec2(0.0f));
+  auto a = WorldToScreen(from);
+  auto b = WorldToScreen({spot.x, spot.y, from.z});
+  if (!a || !b) {
+    error = "there is no main camera";
+    return false;
+  }
+  Drag(d, *a, *b, 0.25);
+  return true;
+}
+
+bool InGameReady() {
+  game::UIManager* ui = Find<game::UIManager>();
+  game::GameManager* gm = Find<game::GameManager>();
+  return ui && gm && ui->currState == game::UISTATE::INGAME && gm->IsGameplay();
+}
+
+bool StateIs(const std::string& name) {
+  game::UIManager* ui = Find<game::UIManager>();
+  return ui && ui->Ready() && game::UISTATEName(ui->currState) == name && (name != "INGAME" || InGameReady());
+}
+
+// Plays the phases that follow the stickers, as a player would.
+bool FinishPhases(ScriptDriver& d, std::string& error) {
+  game::GameManager* gm = Find<game::GameManager>();
+  game::UIManager* ui = Find<game::UIManager>();
+  if (!gm || !ui) return false;
+  if (gm->IsDrawing()) {
+    d.RunUntil(
+        [&] {
+          return ui->uiGameplay && ui->uiGameplay->goToResult &&
+                 engine::FindClickableWidget("goToResult").has_value() &&
+                 ui->uiGameplay->goToResult->GetObject()->transform.localScale.x >= 0.99f;
+        },
+        6.0);
+    auto a = PlaneToScreen(-1.5, 0.5);
+    auto b = PlaneToScreen(1.5, 1.5);
+    if (a && b) Drag(d, *a, *b, 0.4);
+    if (!Click(d, "goToResult", error)) return false;
+  } else if (gm->IsFilling()) {
+    game::LevelController* level = Level();
+    game::FillingSprite* filling = level ? level->FillingSprite() : nullptr;
+    if (!filling) {
+      error = "the filling phase has no filling area";
+      return false;
+    }
+    game::UIGameplay* hud = ui->uiGameplay.Get();
+    std::size_t colour = static_cast<std::size_t>(level->colorFilling);
+    if (hud && colour < hud->changeFillColor.size() && hud->changeFillColor[colour] &&
+        !hud->changeFillColor[colour]->IsOn())
+      if (!Click(d, hud->changeFillColor[colour]->GetObject()->name, error)) return false;
+    glm::vec3 centre = filling->GetTransform().Position();
+    auto at = WorldToScreen(centre);
+    if (!at) return false;
+    Push(InputEvent::Kind::POINTER_DOWN, *at);
+    d.Step();
+    d.RunUntil([&] { return filling->canFill; }, 3.0);
+    d.RunFor(4.0);
+    Push(InputEvent::Kind::POINTER_UP, *at);
+    d.Step();
+  }
+  return true;
+}
+
+void WorldPointer(const char* name, InputEvent::Kind kind) {
+  engine::Harness::AddCommand(
+      {name, 2, 2, "X Y in world units", [kind](ScriptDriver& d, const Args& args, std::string& error) {
+         std::vector<double> n;
+         if (!Numbers(args, 0, 2, n, error)) return false;
+         auto at = PlaneToScreen(n[0], n[1]);
+         if (!at) return (error = "there is no main camera", false);
+         Push(kind, *at);
+         d.Step();
+         return true;
+       }});
+}
+
+}  // namespace
+
+void AddGameCommands() {
+  using engine::Harness;
+  Harness::AddCommand(
+      {"click", 1, 1, "a widget name",
+       [](ScriptDriver& d, const Args& args, std::string& error) { return Click(d, args[0], error); }});
+  Harness::AddCommand({"place", 1, 3, "I [DX DY], I outside, or all",
+                       [](ScriptDriver& d, const Args& args, std::string& error) {
+                         if (args[0] == "all") {
+                           game::LevelController* level = Level();
+                           if (!level) return (error = "no level is loaded", false);
+                           for (std::size_t i = 0; i < level->itemList.size(); ++i)
+                             if (!Place(d, i, std::nullopt, false, error)) return false;
+                           return true;
+                         }
+                         std::vector<double> index;
+                         if (!Numbers(args, 0, 1, index, error) || index[0] < 0) return false;
+                         auto i = static_cast<std::size_t>(index[0]);
+                         if (args.size() == 2) {
+                           if (args[1] != "outside") return (error = "expected 'outside' or DX DY", false);
+                           return Place(d, i, std::nullopt, true, error);
+                         }
+                         std::optional<glm::vec2> offset;
+                         if (args.size() == 3) {
+                           std::vector<double> o;
+                           if (!Numbers(args, 1, 2, o, error)) return false;
+                           offset = glm::vec2(static_cast<float>(o[0]), static_cast<float>(o[1]));
+                         }
+                         return Place(d, i, offset, false, error);
+                       }});
+  Harness::AddCommand(
+      {"until", 2, 2, "STATE SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
+         std::vector<double> s;
+         if (!Numbers(args, 1, 1, s, error)) return false;
+         if (d.RunUntil([&] { return StateIs(args[0]); }, s[0])) return true;
+         game::UIManager* ui = Find<game::UIManager>();
+         error = "the state is still " + std::string(ui ? game::UISTATEName(ui->currState) : "unknown") +
+                 " after " + args[1] + " s";
+         return false;
+       }});
+  Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
+                         if (!d.RunUntil(InGameReady, 15.0))
+                           return (error = "the level never became playable", false);
+                         game::LevelController* level = Level();
+                         for (std::size_t i = 0; level && i < level->itemList.size(); ++i)
+                           if (!Place(d, i, std::nullopt, false, error)) return false;
+                         if (!FinishPhases(d, error)) return false;
+                         if (!d.RunUntil([] { return StateIs("RESULT"); }, 15.0))
+                           return (error = "the level did not reach its result", false);
+                         return true;
+                       }});
+  Harness::AddCommand({"ad", 1, 2, "ready|unready|reward|close|fail CODE",
+                       [](ScriptDriver& d, const Args& args, std::string& error) {
+                         engine::AdMediationSdk* ads = engine::AdMediationSdk::Current();
+                         if (!ads) return (error = "no advertisement stand-in is running", false);
+                         bool ok = true;
+                         if (args[0] == "ready") {
+                           ads->SetReady(true);
+                         } else if (args[0] == "unready") {
+                           ads->SetReady(false);
+                         } else if (args[0] == "reward") {
+                           ok = ads->GrantReward();
+                         } else if (args[0] == "close") {
+                           ok = ads->Close();
+                         } else if (args[0] == "fail") {
+                           std::vector<double> code;
+                           if (!Numbers(args, 1, 1, code, error)) return false;
+                           ads->Fail(static_cast<int>(code[0]));
+                         } else {
+                           return (error = "unknown ad command '" + args[0] + "'", false);
+                         }
+                         if (!ok) return (error = "no advertisement is showing", false);
+                         d.Step();
+                         return true;
+                       }});
+  Harness::AddCommand({"net", 1, 1, "ok|down", [](ScriptDriver&, const Args& args, std::string& error) {
+                         if (args[0] != "ok" && args[0] != "down")
+                           return (error = "expected ok or down", false);
+                         engine::WebRequests::SetNetworkDown(args[0] == "down");
+                         return true;
+                       }});
+  Harness::AddCommand(
+      {"screenshot", 1, 1, "FILE.png", [](ScriptDriver&, const Args& args, std::string& error) {
+         engine::RenderSystem* render = engine::RenderSystem::Current();
+         if (render) render->RenderScreen();
+         if (!render || !render->Screen().SavePng(args[0]))
+           return (error = "cannot save a screenshot to '" + args[0] + "'", false);
+         return true;
+       }});
+  WorldPointer("wdown", InputEvent::Kind::POINTER_DOWN);
+  WorldPointer("wmove", InputEvent::Kind::POINTER_MOVE);
+  WorldPointer("wup", InputEvent::Kind::POINTER_UP);
+  Harness::AddCommand(
+      {"wtap", 2, 2, "X Y in world units", [](ScriptDriver& d, const Args& args, std::string& error) {
+         std::vector<double> n;
+         if (!Numbers(args, 0, 2, n, error)) return false;
+         auto at = PlaneToScreen(n[0], n[1]);
+         if (!at) return (error = "there is no main camera", false);
+         Tap(d, *at);
+         return true;
+       }});
+  Harness::AddCommand(
+      {"wdrag", 5, 5, "X1 Y1 X2 Y2 SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
+         std::vector<double> n;
+         if (!Numbers(args, 0, 5, n, error)) return false;
+         auto a = PlaneToScreen(n[0], n[1]);
+         auto b = PlaneToScreen(n[2], n[3]);
+         if (!a || !b) return (error = "there is no main camera", false);
+         Drag(d, *a, *b, n[4]);
+         return true;
+       }});
+  Harness::AddCommand(
+      {"whold", 3, 3, "X Y SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
+         std::vector<double> n;
+         if (!Numbers(args, 0, 3, n, error)) return false;
+         auto at = PlaneToScreen(n[0], n[1]);
+         if (!at) return (error = "there is no main camera", false);
+         Push(InputEvent::Kind::POINTER_DOWN, *at);
+         d.Step();
+         d.RunFor(n[2]);
+         Push(InputEvent::Kind::POINTER_UP, *at);
+         d.Step();
+         return true;
+       }});
+}
+
+void AddGameDump() {
+  using engine::Harness;
+  using engine::Json;
+  Harness::AddDump("uiState", [] {
+    game::UIManager* ui = Find<game::UIManager>();
+    return Json(ui ? game::UISTATEName(ui->currState) : "none");
+  });
+  Harness::AddDump("screens", [] {
+    Json out = Json::array();
+    game::UIManager* ui = Find<game::UIManager>();
+    if (!ui || !ui->canvas) return out;
+    for (engine::Object* screen : ui->canvas->Children())
+      if (screen->ActiveSelf()) out.push_back(screen->name);
+    return out;
+  });
+  Harness::AddDump("texts", [] {
+    Json out = Json::array();
+    for (const auto& t : engine::VisibleTexts()) out.push_back(t);
+    return out;
+  });
+  Harness::AddDump("record", [] {
+    game::GameManager* gm = Find<game::GameManager>();
+    return gm ? engine::WriteValue(gm->Record()) : Json(nullptr);
+  });
+  Harness::AddDump("stage", [] {
+    game::GameManager* gm = Find<game::GameManager>();
+    return gm ? Json(gm->curStage) : Json(nullptr);
+  });
+  Harness::AddDump("level", [] {
+    game::GameManager* gm = Find<game::GameManager>();
+    return gm ? Json(gm->Level()) : Json(nullptr);
+  });
+  Harness::AddDump("phase", [] {
+    game::GameManager* gm = Find<game::GameManager>();
+    game::LevelController* level = Level();
+    if (!gm || !level) return Json(nullptr);
+    if (gm->IsDrawing()) return Json("drawing");
+    if (gm->IsFilling()) return Json("filling");
+    if (gm->IsGameplay()) return Json("gameplay");
+    if (level->OpeningRunning()) return Json("opening");
+    bool allPlaced = !level->itemList.empty();
+    for (const auto& item : level->itemList)
+      if (!item || !item->PlayerControl() || !item->PlayerControl()->IsComplete()) allPlaced = false;
+    return allPlaced ? Json("closing") : Json(nullptr);
+  });
+  Harness::AddDump("stickers", [] {
+    Json out = Json::array();
+    game::LevelController* level = Level();
+    if (!level) return out;
+    for (const auto& item : level->itemList) {
+      if (!item) continue;
+      engine::Object* root = item->GetObject()->Parent();
+      glm::vec3 p = root ? root->transform.Position() : glm::vec3(0.0f);
+      game::PlayerControl* control = item->PlayerControl();
+      out.push_back({{"placed", control && control->IsComplete()},
+                     {"x", p.x},
+                     {"y", p.y},
+                     {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f}});
+    }
+    return out;
+  });
+  Harness::AddDump("completion", [] {
+    game::LevelController* level = Level();
+    return level ? Json(level->TotalCompletion()) : Json(nullptr);
+  });
+  Harness::AddDump("filling", [] {
+    game::LevelController* level = Level();
+    game::FillingSprite* f = level ? level->FillingSprite() : nullptr;
+    if (!f) return Json(nullptr);
+    return Json{{"sizeAreaParent", f->sizeAreaParent},
+                {"sizeAreaFilling", f->sizeAreaFilling},
+                {"canFill", f->canFill}};
+  });
+  Harness::AddDump("lines", [] {
+    Json out = Json::array();
+    game::GameManager* gm = Find<game::GameManager>();
+    if (!gm || !gm->drawLine) return out;
+    for (const auto& line : gm->drawLine->Lines())
+      if (line)
+        if (auto* renderer = line->GetComponent<engine::LineRenderer>())
+          out.push_back({{"points", renderer->PositionCount()}, {"startWidth", renderer->startWidth}});
+    return out;
+  });
+  Harness::AddDump("calls", [] {
+    Json calls = Json::object();
+    if (auto* ads = engine::AdMediationSdk::Current()) calls["ads"] = ads->CallsJson();
+    if (auto* attribution = engine::AttributionSdk::Current())
+      calls["attribution"] = attribution->CallsJson();
+    Json sfx = Json::array();
+    if (game::AudioManager* audio = Find<game::AudioManager>())
+      for (const auto& p : audio->PlayedEffects())
+        sfx.push_back({{"name", static_cast<int>(p.sfx)}, {"played", p.played}});
+    calls["sfx"] = sfx;
+    Json haptics = Json::array();
+    for (const auto& r : engine::Haptics::Requests())
+      haptics.push_back(
+          {{"name", r.kind}, {"pattern", r.pattern}, {"ms", r.milliseconds}, {"vibrated", r.vibrated}});
+    calls["haptics"] = haptics;
+    return calls;
+  });
+}
+
+}  // namespace app

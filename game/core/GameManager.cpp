@@ -1,0 +1,190 @@
+#include "game/core/GameManager.hpp"
+
+#include <string>
+
+#include "engine/assets/Resources.hpp"
+#include "engine/assets/Template.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/core/KVX.hpp"
+#include "game/drawing/CheckPixel.hpp"
+#include "game/drawing/DrawLine.hpp"
+#include "game/drawing/FillingSprite.hpp"
+#include "game/drawing/Screenshot.hpp"
+#include "game/environment/E_Environment.hpp"
+#include "game/environment/ResourceManager.hpp"
+#include "game/feedback/ScreenOptimizer.hpp"
+#include "game/gameplay/Item.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/MainCamera.hpp"
+#include "game/services/AdsZORManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/services/SDKController.hpp"
+#include "game/ui/UIGameplay.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace game {
+
+void GameManager::LevelController(game::LevelController* c) {
+  levelController = c;
+}
+void GameManager::Cam(MainCamera* c) {
+  cam = c;
+}
+void GameManager::Screenshot(game::Screenshot* s) {
+  screenshot = s;
+}
+
+void GameManager::Stage(int v) {
+  userdata.stage = v;
+  userdata.Save();
+}
+void GameManager::Sound(bool v) {
+  userdata.sound = v;
+  userdata.Save();
+}
+void GameManager::BGM(bool v) {
+  userdata.BGM = v;
+  userdata.Save();
+}
+void GameManager::Vibrate(bool v) {
+  userdata.vibrate = v;
+  userdata.Save();
+}
+void GameManager::TutorialControl(bool v) {
+  userdata.tutorialControl = v;
+  userdata.Save();
+}
+void GameManager::TutorialMatching(bool v) {
+  userdata.tutorialMatching = v;
+  userdata.Save();
+}
+void GameManager::TutorialDrawing(bool v) {
+  userdata.tutorialDrawing = v;
+  userdata.Save();
+}
+void GameManager::TutorialFilling(bool v) {
+  userdata.tutorialFilling = v;
+  userdata.Save();
+}
+
+engine::Task GameManager::Preload() {
+  co_await engine::NextPhysicsStep{};
+  userdata = UserData::Load();
+  userdata.level = 1;
+  cam = GetObject()->GetComponent<MainCamera>();
+  if (cam && cam->Cam()) cam->Cam()->clearMode = engine::ClearMode::SKY_GRADIENT;
+  engine::Input::MultiTouchEnabled(false);
+  if (auto environmentTemplate = engine::Resources::Load<engine::Template>(ENVIRONMENT_PATH))
+    environmentStage = engine::Instantiate(*environmentTemplate);
+  else
+    KVX::LogError(std::string("The environment template ") + ENVIRONMENT_PATH + " is missing");
+  if (ResourceManager* resources = ResourceManager::Instance()) resources->LoadEnvironmentMaterial();
+  co_await engine::NextPhysicsStep{};
+  LoadStage();
+}
+
+void GameManager::LoadStage(int stage, int level) {
+  StartTask(_LoadStage(stage, level));
+}
+
+void GameManager::LoadStage() {
+  LoadStage(userdata.stage, userdata.level);
+}
+
+void GameManager::RestartLevel() {
+  LoadStage(userdata.stage, userdata.level);
+}
+
+engine::Task GameManager::_LoadStage(int stage, int level) {
+  isGameplay = false;
+  isDrawing = false;
+  userdata.currStage = stage;
+  curStage = stage;
+
+  UIManager* ui = UIManager::Instance();
+  UIGameplay* hud = ui ? ui->uiGameplay.Get() : nullptr;
+  if (hud && hud->DimmerMatchingImage) hud->DimmerMatchingImage->GetObject()->SetActive(false);
+  if (drawLine) drawLine->DeleteAllLine();
+
+  if (level > 4 || (userdata.currStage == 1 && userdata.level > 3)) {
+    if (stage < Const::TOTAL_STAGE) {
+      if (stage == userdata.stage) Stage(userdata.stage + 1);
+      stage += 1;
+      userdata.currStage += 1;
+    }
+    userdata.level = 1;
+    level = 1;
+    if (ResourceManager* resources = ResourceManager::Instance()) resources->SetEnvironmentMaterial();
+  }
+  curStage = userdata.currStage;
+
+  KVX::Log("LoadStage:  " + std::to_string(stage) + "-" + std::to_string(level));
+
+  if (environment) {
+    if (e_environment) e_environment->gameObjects.clear();
+    if (levelController) levelController->StopAnimate();
+    engine::Destroy(environment.Get());
+    co_await engine::NextPhysicsStep{};
+  }
+
+  std::string path = LEVEL_PATH + std::to_string(stage) + "-" + std::to_string(level);
+  auto levelTemplate = engine::Resources::Load<engine::Template>(path);
+  environment = levelTemplate ? engine::Instantiate(*levelTemplate) : nullptr;
+  if (!environment) {
+    // Without its template the level cannot be played; the player stays where they are.
+    KVX::LogError("The level template " + path + " is missing; the level was not loaded");
+    levelController = nullptr;
+    co_return;
+  }
+  levelController = environment->GetComponentInChildren<game::LevelController>(true);
+  if (levelController) levelController->LoadStage();
+
+  if (hud) {
+    hud->UpdateUIGameplay(stage, level);
+    hud->EnableUIGameplay();
+  }
+  co_await engine::NextPhysicsStep{};
+
+  if (levelController && levelController->CheckPixel()) {
+    if (game::FillingSprite* filling = levelController->FillingSprite()) {
+      filling->sizeAreaFilling = 0;
+      filling->checkDone = false;
+      filling->canFill = false;
+      filling->sizeAreaParent = 0;
+    }
+    co_await engine::EndOfFrame{};
+    levelController->CheckPixel()->CheckingPixelFirst();
+    co_await engine::EndOfFrame{};
+  } else {
+    co_await engine::EndOfFrame{};
+  }
+}
+
+void GameManager::StartGame() {
+  if (levelController) levelController->StartLevel();
+  std::string value = std::to_string(userdata.stage) + "_" + std::to_string(userdata.level);
+  if (SDKController* sdk = SDKController::Instance())
+    sdk->SendFirebaseAnalytics("StartGame", "Stage_Level", value);
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->SendAppsFlyerAnalytics("StartGame", "Stage_Level", value);
+}
+
+void GameManager::KillGame() {
+  StartTask(_KillGame());
+}
+
+engine::Task GameManager::_KillGame() {
+  if (levelController)
+    for (const auto& item : levelController->itemList)
+      if (item) item->BeatVolume(0.0f);
+  co_await engine::Seconds{1.0};
+  userdata.level = 1;
+  LoadStage();
+}
+
+void GameManager::CheckingWin() {
+  if (levelController) levelController->CheckingWin();
+}
+
+}  // namespace game

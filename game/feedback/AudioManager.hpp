@@ -1,0 +1,59 @@
+#pragma once
+// Plays the game's short sound effects, owns the music channel and applies the sound and music
+// settings. Haptics go straight to the haptics plug-in with a HAPTICS value.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/core/SingletonComponent.hpp"
+
+namespace game {
+
+enum class SFX : int {
+  ACCEPT = 0,
+  DECLINE = 1,
+  WIN = 2,
+  LOSE = 3,
+  DRAG = 4,
+  DRAGCOMPLETE = 5,
+  DEFAULT = 999
+};
+enum class HAPTICS : int { LIGHT = 1, MEDIUM = 2, HEAVY = 3, SUCCESS = 4, WARNING = 5, FAILURE = 6 };
+// An index into the music table; only 0 is valid.
+enum class BGM : int {};
+
+// Requests a haptic pattern from the haptics plug-in.
+void Haptic(HAPTICS pattern);
+
+class AudioManager : public SingletonComponent<AudioManager> {
+ public:
+  using ClipAction = std::function<void(std::shared_ptr<engine::AudioClip>)>;
+
+  void PlaySFX(SFX sfx);
+  void PlayBGM(BGM bgm);
+  // True mutes the sound effects (and stores the sound setting as off).
+  void MuteSound(bool sound);
+  // True turns the music (the stickers' beat tracks) on.
+  void MuteBGM(bool sound);
+  engine::Task LoadAudio(std::string path, ClipAction callback);
+  engine::Task Preload();
+
+  // Every effect asked for and whether it played, oldest first (for the harness).
+  struct Played {
+    SFX sfx;
+    bool played;
+  };
+  const std::vector<Played>& PlayedEffects() const { return played_; }
+
+ private:
+  std::vector<std::shared_ptr<engine::AudioClip>> SFXClip;
+  std::vector<std::shared_ptr<engine::AudioClip>> BGMClip;
+  engine::Ref<engine::AudioSource> audioSourceBGM;
+  engine::Ref<engine::AudioSource> audioSourceSFX;
+  std::vector<Played> played_;
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// Lowers the rendering resolution once per run on slow devices: after the menu is up it measures
+// the frame rate for 3 seconds and scales the screen to the rate against a 30 fps target, between
+// 40 % and 100 % of the native size.
+#include "engine/assets/Reflect.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace game {
+
+class ScreenOptimizer : public engine::Behaviour {
+ public:
+  int scrWidth = 0;
+  int scrHeight = 0;
+  bool checkFPS = false;
+  float deltaTime = 0.0f;
+  float t = 0.0f;
+  float fps = 0.0f;
+  bool scrn = false;
+  float aFps = 0.0f;
+  int fCount = 0;
+  engine::Ref<engine::Text> fpsText, avgFpsText, reso, resoAfter;
+  ENGINE_REFLECT(ScreenOptimizer, fpsText, avgFpsText, reso, resoAfter)
+
+  // The scale for a measured frame rate: ceil(fps) / 30 within 0.4 and 1.
+  static float ScaleFor(float framesPerSecond);
+
+  void CheckFPS() { checkFPS = true; }
+  void ChangeResolutionTo75();
+  void ChangeResolution50();
+  void ChangeResolutionNormal();
+  void OnFirstFrame() override;
+  void OnFrame() override;
+
+ private:
+  void ChangeScreenResolution(float framesPerSecond);
+  void SetScale(float scale);
+};
+
+}  // namespace game

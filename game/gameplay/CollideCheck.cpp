@@ -1,0 +1,45 @@
+#include "game/gameplay/CollideCheck.hpp"
+
+#include "engine/physics/Collider2D.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/gameplay/PlayerControl.hpp"
+
+namespace game {
+
+namespace {
+constexpr glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+
+bool Blocks(const std::string& tag) {
+  return tag == "Item" || tag == "Border";
+}
+}  // namespace
+
+void CollideCheck::OnFirstFrame() {
+  if (engine::Object* parent = GetObject()->Parent()) control = parent->GetComponent<PlayerControl>();
+}
+
+void CollideCheck::OnTriggerBegin(engine::Collider2D& other) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->IsGameplay() || !control) return;
+  const std::string& tag = other.GetObject()->tag;
+  if (Blocks(tag)) {
+    if (control->sprite) control->sprite->color = RED;
+    control->collide += 1;
+  }
+  if (!control->insideArea && tag == "InsideArea") control->insideArea = true;
+}
+
+void CollideCheck::OnTriggerEnd(engine::Collider2D& other) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->IsGameplay() || !control) return;
+  const std::string& tag = other.GetObject()->tag;
+  if (Blocks(tag)) {
+    if (control->sprite) control->sprite->color = WHITE;
+    control->collide -= 1;
+  }
+  if (control->collide > 0 && control->sprite) control->sprite->color = RED;
+  if (control->insideArea && tag == "InsideArea") control->insideArea = false;
+}
+
+}  // namespace game

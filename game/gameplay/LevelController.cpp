@@ -1,0 +1,272 @@
+#include "game/gameplay/LevelController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Tween.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/drawing/CheckPixel.hpp"
+#include "game/drawing/FillingSprite.hpp"
+#include "game/drawing/Screenshot.hpp"
+#include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/Item.hpp"
+#include "game/gameplay/MainCamera.hpp"
+#include "game/gameplay/PencilCase.hpp"
+#include "game/gameplay/PlayerControl.hpp"
+#include "game/ui/UIGameplay.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace game {
+
+namespace {
+
+GameManager* GM() {
+  return GameManager::Instance();
+}
+
+UIGameplay* HUD() {
+  UIManager* ui = UIManager::Instance();
+  return ui ? ui->uiGameplay.Get() : nullptr;
+}
+
+engine::Camera* RigCamera() {
+  GameManager* gm = GM();
+  return gm && gm->Cam() ? gm->Cam()->Cam() : nullptr;
+}
+
+PlayerControl* ControlOf(const engine::Ref<Item>& item) {
+  if (!item) return nullptr;
+  if (PlayerControl* control = item->PlayerControl()) return control;
+  engine::Object* parent = item->GetObject()->Parent();
+  return parent ? parent->GetComponent<PlayerControl>() : nullptr;
+}
+
+}  // namespace
+
+void LevelController::FillingSprite(game::FillingSprite* f) {
+  fillingSprite = f;
+}
+void LevelController::CheckPixel(game::CheckPixel* c) {
+  checkPixel = c;
+}
+
+void LevelController::OnFirstFrame() {
+  totalSticker = static_cast<int>(itemList.size());
+  stickerPos.assign(itemList.size(), glm::vec3(0.0f));
+  diff.assign(itemList.size(), 0.0f);
+  if (usingFilling) totalSticker += 1;
+
+  glm::vec3 park = pencilCase ? pencilCase->GetObject()->transform.Position() : glm::vec3(0.0f);
+  for (std::size_t i = 0; i < itemList.size(); ++i) {
+    if (!itemList[i]) continue;
+    engine::Object* object = itemList[i]->GetObject();
+    stickerPos[i] = object->transform.Position();
+    object->transform.Position(glm::vec3(park.x, park.y, -0.3f));
+  }
+  if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->Reposition();
+  if (UIGameplay* hud = HUD()) {
+    if (usingTargetedCompletion) {
+      if (hud->matchingButton) hud->matchingButton->GetObject()->SetActive(true);
+      if (hud->matchingImage) hud->matchingImage->sprite = targetCompletionSprite;
+    } else if (hud->matchingButton) {
+      hud->matchingButton->GetObject()->SetActive(false);
+    }
+  }
+}
+
+void LevelController::LoadStage() {
+  GameManager* gm = GM();
+  if (!gm || !gm->Cam()) return;
+  if (engine::Camera* camera = RigCamera()) camera->fieldOfView = fovFarSize;
+  if (gm->Cam()->Anim()) gm->Cam()->Anim()->Enabled(false);
+}
+
+void LevelController::StartLevel() {
+  if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->DoMoveCam();
+  Animate(false);
+}
+
+engine::Task LevelController::Opening() {
+  co_await engine::Seconds{2.0};
+  if (engine::Camera* camera = RigCamera()) engine::Tween::FieldOfView(camera, fovNearSize, 1.0f);
+  if (pencilCase && pencilCase->anim) pencilCase->anim->Play("Open");
+  co_await engine::Seconds{0.5};
+  for (std::size_t i = 0; i < itemList.size(); ++i) {
+    if (itemList[i]) engine::Tween::Move(itemList[i]->GetObject(), stickerPos[i], 0.5f);
+    co_await engine::Seconds{0.2};
+  }
+  co_await engine::Seconds{0.3};
+  if (usingTargetedCompletion)
+    if (UIGameplay* hud = HUD()) hud->ActiveSprite();
+  if (GameManager* gm = GM()) gm->IsGameplay(true);
+  CheckTutorial();
+}
+
+void LevelController::Animate(bool endGame) {
+  if (!endGame) {
+    if (baseObject) baseObject->PlayAnim("OPEN");
+    temp = StartTask(Opening());
+    return;
+  }
+  if (baseObject) baseObject->PlayAnim("CLOSE");
+  if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->TweenOrtoSizeCam(fovFarSize);
+}
+
+void LevelController::StopAnimate() {
+  if (temp.Running()) StopTask(temp);
+  if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->TweenKill();
+}
+
+float LevelController::SetDistance(glm::vec2 p_item, glm::vec2 p_targetedStickerPos) const {
+  float d = glm::distance(p_item, p_targetedStickerPos);
+  return 4.0f - std::max(0.0f, d - 0.6f);
+}
+
+void LevelController::CheckStickerPosition() {
+  if (!usingTargetedCompletion) return;
+  totalCompletion = 0.0f;
+  if (totalSticker <= 0) return;
+  float w = static_cast<float>(100 / totalSticker) * 0.25f;
+  for (std::size_t i = 0; i < itemList.size() && i < targetedStickerPos.size(); ++i) {
+    PlayerControl* control = ControlOf(itemList[i]);
+    if (!control || !control->IsComplete()) continue;
+    glm::vec3 root = control->GetObject()->transform.Position();
+    float s = SetDistance(glm::vec2(root.x, root.y), targetedStickerPos[i]);
+    diff[i] = std::max(0.0f, s * w);
+    totalCompletion += diff[i];
+  }
+}
+
+void LevelController::CheckingWin() {
+  for (const auto& item : itemList) {
+    PlayerControl* control = ControlOf(item);
+    if (!control || !control->IsComplete()) return;
+  }
+  GameManager* gm = GM();
+  if (!gm) return;
+  gm->IsGameplay(false);
+  if (usingDrawing && (gm->Level() == 3 || gm->Level() == 4)) {
+    gm->IsDrawing(true);
+    if (UIGameplay* hud = HUD()) hud->DrawingPhase();
+  } else if (!usingFilling) {
+    ProceedToAnimate();
+  } else {
+    gm->IsFilling(true);
+    CheckTutorialFilling();
+    if (UIGameplay* hud = HUD()) hud->FillingPhase();
+  }
+}
+
+void LevelController::CheckCompletionFilling() {
+  GameManager* gm = GM();
+  if (gm && gm->TutorialFilling() && gm->CurrStage() == 2 && gm->Level() == 2) TutorialFillingComplete();
+  if (usingFilling && fillingSprite && totalSticker > 0) {
+    float parent = static_cast<float>(fillingSprite->sizeAreaParent);
+    float left = static_cast<float>(fillingSprite->sizeAreaFilling);
+    // An area that measured no white pixel before filling cannot be shared out: it scores as
+    // fully covered rather than dividing by zero.
+    float covered = parent > 0.0f ? (parent - left) / parent : 1.0f;
+    totalCompletion += covered * 100.0f / static_cast<float>(totalSticker) - 5.0f;
+    UIGameplay* hud = HUD();
+    if (hud && colorFilling == hud->color) totalCompletion += 5.0f;
+    if (hud) hud->CompletionPercent();
+  }
+  ProceedToAnimate();
+}
+
+engine::Task LevelController::ShowResult() {
+  co_await engine::Seconds{2.5};
+  if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::RESULT, 0.0f);
+  if (UIGameplay* hud = HUD(); hud && hud->pause) hud->pause->GetObject()->SetActive(true);
+}
+
+void LevelController::ProceedToAnimate() {
+  GameManager* gm = GM();
+  if (gm) {
+    gm->IsDrawing(false);
+    gm->IsFilling(false);
+    if (gm->Screenshot())
+      if (engine::Image* snapshot = gm->Screenshot()->Img())
+        if (UIManager* ui = UIManager::Instance()) ui->CompareImage(snapshot->sprite);
+  }
+  Animate(true);
+  SetParticleConfetti(true);
+  if (UIGameplay* hud = HUD(); hud && hud->pause) hud->pause->GetObject()->SetActive(false);
+  StartTask(ShowResult());
+}
+
+void LevelController::CheckTutorial() {
+  GameManager* gm = GM();
+  if (!gm) return;
+  UIGameplay* hud = HUD();
+  if (gm->CurrStage() == 1 && gm->Level() == 1 && gm->TutorialControl()) {
+    if (hud && hud->tutorialControl) hud->tutorialControl->SetActive(true);
+    SetDimmerTutorial(true);
+    for (const auto& item : itemList)
+      if (PlayerControl* control = ControlOf(item)) control->IsTutorial(true);
+    if (!itemList.empty())
+      if (PlayerControl* first = ControlOf(itemList[0])) first->IsTutorial(false);
+  } else if (gm->CurrStage() == 2 && gm->Level() == 1 && gm->TutorialMatching()) {
+    if (hud && hud->tutorialMatching) hud->tutorialMatching->SetActive(true);
+  }
+}
+
+void LevelController::TutorialControlComplete() {
+  UIGameplay* hud = HUD();
+  if (hud && hud->tutorialControl) hud->tutorialControl->SetActive(false);
+  if (GameManager* gm = GM()) gm->TutorialControl(false);
+  SetDimmerTutorial(false);
+  for (const auto& item : itemList)
+    if (PlayerControl* control = ControlOf(item)) control->IsTutorial(false);
+}
+
+void LevelController::TutorialMatchingComplete() {
+  GameManager* gm = GM();
+  if (!gm || gm->CurrStage() != 2 || gm->Level() != 1) return;
+  if (UIGameplay* hud = HUD(); hud && hud->tutorialMatching) hud->tutorialMatching->SetActive(false);
+  gm->TutorialMatching(false);
+}
+
+void LevelController::CheckTutorialFilling() {
+  GameManager* gm = GM();
+  if (gm && gm->CurrStage() == 2 && gm->Level() == 2 && gm->TutorialFilling()) SetDimmerTutorial(true);
+}
+
+void LevelController::TutorialFillingComplete() {
+  if (GameManager* gm = GM()) gm->TutorialFilling(false);
+  SetDimmerTutorial(false);
+  for (const auto& item : itemList)
+    if (PlayerControl* control = ControlOf(item)) control->IsTutorial(false);
+}
+
+void LevelController::SetDimmerTutorial(bool value) {
+  if (dimmerTutorial) dimmerTutorial->SetActive(value);
+}
+
+void LevelController::SetParticleConfetti(bool isActive) {
+  if (particleSystem) particleSystem->SetActive(isActive);
+}
+
+void LevelController::SetMuteBGM(bool isActive) {
+  for (const auto& item : itemList)
+    if (item && item->ItemBeat()) item->ItemBeat()->Mute(isActive);
+  if (GameManager* gm = GM()) gm->BGM(!isActive);
+}
+
+void LevelController::TurnOffItemSound() {
+  for (const auto& item : itemList)
+    if (item && item->ItemBeat()) item->BeatVolume(0.0f);
+}
+
+void LevelController::SoundMutedForAds() {
+  for (const auto& item : itemList)
+    if (item && item->ItemBeat()) item->ItemBeat()->Stop();
+}
+
+void LevelController::SoundMutedForInterstitial(bool value) {
+  for (const auto& item : itemList)
+    if (item && item->ItemBeat()) item->ItemBeat()->Mute(value);
+}
+
+}  // namespace game

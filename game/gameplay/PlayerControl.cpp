@@ -1,0 +1,105 @@
+#include "game/gameplay/PlayerControl.hpp"
+
+#include "engine/core/Input.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/feedback/AudioManager.hpp"
+#include "game/feedback/ParticleManager.hpp"
+#include "game/gameplay/Item.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/ui/UIGameplay.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace game {
+
+namespace {
+
+void PlaySFX(SFX sfx) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(sfx);
+}
+
+}  // namespace
+
+void PlayerControl::OnFirstFrame() {
+  engine::Object* first = GetObject()->ChildCount() > 0 ? GetObject()->Child(0) : nullptr;
+  if (!first) return;
+  sprite = first->GetComponent<engine::SpriteRenderer>();
+  rb2d = first->GetComponent<engine::Rigidbody2D>();
+  item = first->GetComponent<game::Item>();
+  if (rb2d) rb2d->gravityScale = 0.0f;
+}
+
+void PlayerControl::OnEnable() {
+  canDrag = false;
+  startPos = GetObject()->transform.Position();
+}
+
+bool PlayerControl::PointerAllowed() const {
+  GameManager* gm = GameManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  return gm && gm->IsGameplay() && !isTutorial && ui && ui->currState == UISTATE::INGAME;
+}
+
+void PlayerControl::OnPointerDown() {
+  if (!PointerAllowed()) return;
+  if (item) item->BlingParticle(false);
+  canDrag = true;
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  screenPoint = camera->WorldToScreenPoint(GetObject()->transform.Position());
+  glm::vec2 pointer = engine::Input::PointerPosition();
+  offset = glm::vec3(pointer.x, pointer.y, 0.0f) - screenPoint;
+  collide = 0;
+  PlaySFX(SFX::DRAG);
+}
+
+void PlayerControl::OnPointerDrag() {
+  if (!PointerAllowed() || !canDrag) return;
+  isDrag = true;
+  engine::Camera* camera = engine::Camera::Main();
+  if (!camera) return;
+  glm::vec2 pointer = engine::Input::PointerPosition();
+  glm::vec3 screen(pointer.x - offset.x, pointer.y - offset.y, screenPoint.z);
+  GetObject()->transform.Position(camera->ScreenToWorldPoint(screen));
+}
+
+void PlayerControl::OnPointerUp() {
+  if (!PointerAllowed()) return;
+  isComplete = false;
+  canDrag = false;
+  GameManager* gm = GameManager::Instance();
+  if (collide <= 0 && insideArea) {
+    if (item) item->BeatVolume(1.0f);
+    isComplete = true;
+    PlaySFX(SFX::DRAGCOMPLETE);
+    if (item)
+      if (ParticleManager* particles = ParticleManager::Instance())
+        particles->StartParticle("DraggingComplete", item->GetObject()->transform.Position(),
+                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f), 2.0f);
+    if (item) item->BlingParticle(true);
+    if (gm && gm->TutorialControl() && gm->LevelController())
+      gm->LevelController()->TutorialControlComplete();
+    if (gm && gm->TutorialMatching() && gm->LevelController())
+      gm->LevelController()->TutorialMatchingComplete();
+  } else {
+    GetObject()->transform.Position(startPos);
+    if (item) item->BeatVolume(0.0f);
+    PlaySFX(SFX::DECLINE);
+    if (item) item->BlingParticle(false);
+  }
+  isDrag = false;
+  if (!gm) return;
+  if (gm->LevelController()) gm->LevelController()->CheckStickerPosition();
+  gm->CheckingWin();
+  if (UIManager* ui = UIManager::Instance(); ui && ui->uiGameplay) ui->uiGameplay->CompletionPercent();
+}
+
+void PlayerControl::ResetSticker() {
+  isComplete = false;
+  canDrag = false;
+  GetObject()->transform.Position(startPos);
+  if (item) item->BeatVolume(0.0f);
+  isDrag = false;
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+// Moves a sticker with one finger and judges the drop: inside the allowed area and touching no
+// other sticker or border stays; anything else flies back to the resting spot.
+#include <glm/glm.hpp>
+
+#include "engine/assets/Reflect.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace game {
+
+class Item;
+
+class PlayerControl : public engine::Behaviour {
+ public:
+  engine::Ref<engine::SpriteRenderer> sprite;
+  bool insideArea = false;
+  int collide = 0;
+
+  ENGINE_REFLECT(PlayerControl, insideArea)
+
+  bool IsComplete() const { return isComplete; }
+  void IsComplete(bool value) { isComplete = value; }
+  bool IsTutorial() const { return isTutorial; }
+  void IsTutorial(bool value) { isTutorial = value; }
+  game::Item* GetItem() const { return item.Get(); }
+  const glm::vec3& StartPos() const { return startPos; }
+
+  void OnFirstFrame() override;
+  void OnEnable() override;
+  void OnPointerDown() override;
+  void OnPointerDrag() override;
+  void OnPointerUp() override;
+  void ResetSticker();
+
+ private:
+  bool PointerAllowed() const;
+
+  glm::vec3 offset{0.0f};
+  glm::vec3 screenPoint{0.0f};
+  glm::vec3 startPos{0.0f};
+  engine::Ref<engine::Rigidbody2D> rb2d;
+  bool isDrag = false;
+  bool isComplete = false;
+  bool canDrag = false;
+  bool isTutorial = false;
+  engine::Ref<game::Item> item;
+};
+
+}  // namespace game

@@ -1,0 +1,186 @@
+#include "game/services/SDKController.hpp"
+
+#include <climits>
+#include <vector>
+
+#include "engine/assets/Resources.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/MobileAnalytics.hpp"
+#include "engine/platform/Prefs.hpp"
+#include "engine/platform/SocialSdk.hpp"
+#include "game/services/CrossPromotionSettings.hpp"
+
+namespace game {
+namespace {
+
+constexpr const char* WRAP_BEFORE = "{\"apps\":";
+constexpr const char* WRAP_AFTER = "}";
+
+std::string ServerAddress() {
+  auto settings = engine::Resources::Load<CrossPromotionSettings>(CrossPromotionSettings::ASSET_PATH);
+  if (!settings || settings->serverAddress.empty()) {
+    KVX::LogWarning("SDKController: no cross-promotion server address is set (asset \"" +
+                    std::string(CrossPromotionSettings::ASSET_PATH) + "\")");
+    return "";
+  }
+  return settings->serverAddress;
+}
+
+}  // namespace
+
+SDKController* SDKController::Instance() {
+  if (!instance) {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    instance = runtime.FindObjectOfType<SDKController>();
+    if (!instance) instance = runtime.CreateObject("SDKController")->AddComponent<SDKController>();
+  }
+  return instance.Get();
+}
+
+void SDKController::OnCreate() {
+  Init();
+  GetObject()->GetRuntime()->DontDestroyOnLoad(GetObject());
+  engine::Application::TargetFrameRate(TARGET_FRAME_RATE);
+
+  if (auto* analytics = engine::MobileAnalytics::Current()) {
+    analytics->CheckAndFixDependenciesAsync([ready = firebaseReady_](engine::DependencyStatus status) {
+      if (status == engine::DependencyStatus::AVAILABLE) {
+        ready->store(true);
+      } else {
+        ready->store(false);
+        KVX::LogError(std::string("Could not resolve all Firebase dependencies: ") +
+                      engine::DependencyStatusName(status));
+      }
+    });
+  }
+
+  if (auto* social = engine::SocialSdk::Current()) {
+    if (social->IsInitialized())
+      social->ActivateApp();
+    else
+      social->Init(&SDKController::InitCallback, &SDKController::OnVisibilityChanged);
+  }
+}
+
+void SDKController::OnFirstFrame() {
+  KVX::isDebugBuild = engine::Application::IsDebugBuild();
+}
+
+void SDKController::Init() {
+  platform = 1;
+  std::string address = ServerAddress();
+  urlAds = address.empty() ? "" : address + CROSS_PROMOTION_PATH;
+  std::string cached = engine::Prefs::GetString(CPVIDEO_KEY);
+  if (!cached.empty()) cpApps = ParseApps(cached, "the cached list");
+  LoadCPVideo();
+}
+
+void SDKController::InitCallback() {
+  auto* social = engine::SocialSdk::Current();
+  if (social && social->IsInitialized())
+    social->ActivateApp();
+  else
+    KVX::Log("Failed to Initialize the Facebook SDK");
+}
+
+void SDKController::OnVisibilityChanged(bool isGameShown) {
+  engine::Time::TimeScale(isGameShown ? 1.0f : 0.0f);
+}
+
+void SDKController::SendFirebaseAnalytics(const std::string& eventName, const std::string& parameterName,
+                                          const std::string& parameterValue) {
+  if (!IsFirebaseReady()) return;
+  if (auto* analytics = engine::MobileAnalytics::Current())
+    analytics->LogEvent(eventName, parameterName, parameterValue);
+}
+
+void SDKController::LogSocialEvent(const std::string& eventName, const nlohmann::ordered_json& parameters) {
+  if (auto* social = engine::SocialSdk::Current()) social->LogAppEvent(eventName, std::nullopt, parameters);
+}
+
+std::optional<B_Apps> SDKController::ParseApps(const std::string& wrapped, const char* source) {
+  engine::JsonLimits limits;
+  limits.maxBytes = MAX_REPLY_BYTES + std::char_traits<char>::length(WRAP_BEFORE) + 1;
+  B_Apps apps;
+  std::vector<std::string> errors;
+  if (engine::FromJson(wrapped, apps, errors, limits)) return apps;
+  KVX::LogWarning(std::string("SDKController: ") + source + " of cross-promotion apps is unreadable: " +
+                  (errors.empty() ? std::string("?") : errors.front()));
+  return std::nullopt;
+}
+
+void SDKController::LoadCPVideo() {
+  StartTask(_Load());
+}
+
+engine::Task SDKController::_Load() {
+  if (urlAds.empty() || !webRequests) co_return;
+  // The values go in as they are, unescaped, as the server expects them.
+  std::string url = urlAds + "?pkg=" + packageApp + "&plt=" + std::to_string(platform);
+  engine::WebRequestOptions options;
+  options.maxBodyBytes = MAX_REPLY_BYTES;
+  std::shared_ptr<engine::WebRequest> request = webRequests->Get(url, options);
+  // A plain pointer in the condition: a temporary holding a shared_ptr inside a co_await is not
+  // released correctly by this compiler. The frame keeps the request alive while it waits.
+  const engine::WebRequest* pending = request.get();
+  co_await engine::Until([pending] { return pending->IsDone(); });
+  if (!request->Error().empty()) co_return;
+
+  std::string wrapped = WRAP_BEFORE + request->Text() + WRAP_AFTER;
+  auto apps = ParseApps(wrapped, "the server's reply");
+  if (!apps) co_return;
+  cpApps = std::move(apps);
+  isLoaded = true;
+  if (wrapped.size() <= MAX_CACHED_BYTES)
+    engine::Prefs::SetString(CPVIDEO_KEY, wrapped);
+  else
+    KVX::LogWarning("SDKController: the cross-promotion reply is too long to cache");
+}
+
+void SDKController::ShowCPVideo() {
+  bool fetching = false;
+  if (currentCpApp) {
+    if (!cpApps) {
+      isLoaded = false;
+      LoadCPVideo();
+      fetching = true;
+    } else if (!cpApps->apps.empty() && currentCpApp->AppPackage() == packageApp) {
+      currentCpApp = GetApp();
+    }
+  }
+  if (!fetching) {
+    if (!cpApps) {
+      isLoaded = false;
+      LoadCPVideo();
+    } else if (!isLoaded) {
+      LoadCPVideo();
+    }
+  }
+  if (!cpVideo || !cpApps) return;
+  if (cpApps->apps.empty()) {
+    LoadCPVideo();
+    return;
+  }
+  if (roll % 2 == 0) currentCpApp = GetApp();
+  roll = roll == INT_MAX ? 0 : roll + 1;
+  if (currentCpApp) cpVideo->Play(currentCpApp->AppTitle(), currentCpApp->VideoURL, currentCpApp->AppURL());
+}
+
+void SDKController::HideCPVideo() {
+  if (cpVideo) cpVideo->Stop();
+}
+
+std::optional<B_App> SDKController::GetApp() {
+  if (!cpApps) return std::nullopt;
+  // Drawing among the other apps is drawing until one is not this game, and it always ends.
+  std::vector<const B_App*> others;
+  for (const auto& app : cpApps->apps)
+    if (app.AppPackage() != packageApp) others.push_back(&app);
+  if (others.empty()) return std::nullopt;
+  std::uniform_int_distribution<std::size_t> pick(0, others.size() - 1);
+  return *others[pick(random_)];
+}
+
+}  // namespace game

@@ -1,0 +1,275 @@
+#include "game/ui/UIManager.hpp"
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Input.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/PreLoader.hpp"
+#include "game/feedback/AudioManager.hpp"
+#include "game/feedback/Chronos.hpp"
+#include "game/feedback/ScreenOptimizer.hpp"
+#include "game/services/AdsZORManager.hpp"
+#include "game/ui/LevelOrganizer.hpp"
+#include "game/ui/StageButton.hpp"
+#include "game/ui/UIGameplay.hpp"
+#include "game/ui/UILeave.hpp"
+#include "game/ui/UILoading.hpp"
+#include "game/ui/UIMenu.hpp"
+#include "game/ui/UIPause.hpp"
+#include "game/ui/UIResult.hpp"
+#include "game/ui/UISettings.hpp"
+#include "game/ui/UIStageSelect.hpp"
+#include "game/ui/UITransition.hpp"
+
+namespace game {
+
+const char* UISTATEName(UISTATE state) {
+  switch (state) {
+    case UISTATE::MENU:
+      return "MENU";
+    case UISTATE::LEAVE:
+      return "LEAVE";
+    case UISTATE::RESULT:
+      return "RESULT";
+    case UISTATE::PAUSE:
+      return "PAUSE";
+    case UISTATE::INGAME:
+      return "INGAME";
+    case UISTATE::SETTINGS:
+      return "SETTINGS";
+    case UISTATE::STAGESELECT:
+      return "STAGESELECT";
+    case UISTATE::FINALRESULT:
+      return "FINALRESULT";
+  }
+  return "MENU";
+}
+
+namespace {
+
+void Show(const engine::Ref<engine::Object>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+AdsZORManager* Ads() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->adsManager.Get() : nullptr;
+}
+
+}  // namespace
+
+void UIManager::OnFirstFrame() {
+  Init();
+}
+
+void UIManager::Init() {
+  StartTask(Preloading());
+}
+
+engine::Task UIManager::Preloading() {
+  using engine::Object;
+  engine::Object* parent = canvas.Get();
+  auto into = [](engine::Ref<engine::Object>& field) { return [&field](Object* o) { field = o; }; };
+  for (auto& slot : stageBtn) slot = nullptr;
+
+  co_await PreLoader::Load(Const::UI_PATH + "Loading", into(loadingScreen), parent, true);
+  uiLoading = PreLoader::Get<UILoading>(loadingScreen.Get());
+  co_await PreLoader::Load(Const::UI_PATH + "Menu", into(mainMenu), parent, false);
+  if (loadingScreen) loadingScreen->SetAsLastSibling();
+  co_await PreLoader::Load(Const::UI_PATH + "Gameplay", into(gameplay), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Pause", into(pause), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Settings", into(settings), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Result", into(result), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "FinalResult", into(finalResult), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "StageSelect", into(stageSelect), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Leave", into(leaveConfirm), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Transition", into(transition), parent, false);
+  co_await PreLoader::Load(Const::UI_PATH + "Raycast", into(raycast), parent, false);
+
+  levelOrganizer = GetObject()->GetComponent<LevelOrganizer>();
+  uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
+  uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
+  uiLeaveConf = PreLoader::Get<UILeave>(leaveConfirm.Get());
+  uiResult = PreLoader::Get<UIResult>(result.Get());
+  uiPause = PreLoader::Get<UIPause>(pause.Get());
+  uiStageSelect = PreLoader::Get<UIStageSelect>(stageSelect.Get());
+  uiSettings = PreLoader::Get<UISettings>(settings.Get());
+  uiTransition = PreLoader::Get<UITransition>(transition.Get());
+  uiFinalResult = PreLoader::Get<UIResult>(finalResult.Get());
+  if (levelOrganizer) co_await levelOrganizer->PreLoad();
+
+  // The stage buttons, nine to a stage panel.
+  if (levelOrganizer && uiStageSelect) {
+    for (const Level& record : levelOrganizer->levelList) {
+      if (temp >= static_cast<int>(uiStageSelect->stageData.size()) || levelStage >= Const::TOTAL_STAGE)
+        break;
+      co_await PreLoader::Load(Const::UI_PATH + "StageButton", into(stageBtnObj),
+                               uiStageSelect->stageData[temp].panelStage.Get());
+      StageButton* button = PreLoader::Get<StageButton>(stageBtnObj.Get());
+      stageBtn[levelStage] = button;
+      if (button) {
+        if (button->levelText) button->levelText->text = std::to_string(record.levelText);
+        button->level = record.levelText;
+        if (button->unlocked) button->unlocked->interactable = record.isUnlock;
+      }
+      levelStage += 1;
+      if (levelStage % 9 == 0) temp += 1;
+    }
+  }
+
+  if (AudioManager* audio = AudioManager::Instance()) co_await audio->Preload();
+  if (GameManager* gm = GameManager::Instance()) co_await gm->Preload();
+
+  if (uiSettings) uiSettings->Init();
+  if (uiPause) uiPause->Init();
+  if (uiLoading) uiLoading->FadeAnimation();
+  UIState(UISTATE::MENU, 0.4f);
+  co_await engine::Seconds{0.4};
+  ready_ = true;
+  if (GameManager* gm = GameManager::Instance(); gm && gm->ScreenOptimizer())
+    gm->ScreenOptimizer()->CheckFPS();
+}
+
+void UIManager::UIState(UISTATE state, float duration) {
+  Show(raycast, true);
+  if (AdsZORManager* ads = Ads()) ads->HideBanner();
+  Chronos::WaitOnRealtimeSecond([this, state] { Apply(state); }, duration);
+}
+
+void UIManager::Apply(UISTATE state) {
+  AdsZORManager* ads = Ads();
+  switch (state) {
+    case UISTATE::MENU:
+      if (uiMenu) uiMenu->EnableUIMenu();
+      isRetry = false;
+      Show(loadingScreen, false);
+      Show(stageSelect, false);
+      Show(leaveConfirm, false);
+      Show(mainMenu, true);
+      Show(gameplay, false);
+      Show(finalResult, false);
+      Show(pause, false);
+      Show(settings, false);
+      break;
+    case UISTATE::LEAVE:
+      Show(leaveConfirm, true);
+      break;
+    case UISTATE::RESULT:
+      if (ads) ads->Showintersitial();
+      if (uiResult) uiResult->EnableUIResult();
+      engine::Time::TimeScale(1.0f);
+      Show(gameplay, false);
+      Show(result, true);
+      Show(pause, false);
+      break;
+    case UISTATE::PAUSE:
+      engine::Time::TimeScale(0.0f);
+      Show(pause, true);
+      break;
+    case UISTATE::INGAME:
+      if (ads) ads->ShowBanner();
+      if (uiGameplay) uiGameplay->EnableUIGameplay();
+      engine::Time::TimeScale(1.0f);
+      Show(result, false);
+      Show(finalResult, false);
+      Show(stageSelect, false);
+      Show(mainMenu, false);
+      Show(gameplay, true);
+      Show(pause, false);
+      break;
+    case UISTATE::SETTINGS:
+      Show(settings, true);
+      break;
+    case UISTATE::STAGESELECT:
+      StageSelectLayout();
+      Show(stageSelect, true);
+      break;
+    case UISTATE::FINALRESULT:
+      engine::Time::TimeScale(1.0f);
+      if (uiFinalResult) uiFinalResult->EnableUIFinalResult();
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::WIN);
+      Show(finalResult, true);
+      Show(pause, false);
+      Show(result, false);
+      break;
+  }
+  currState = state;
+  Show(raycast, false);
+}
+
+void UIManager::OnFrame() {
+  if (!engine::Input::GetKeyDown(engine::KEY_BACK)) return;
+  if (raycast && raycast->ActiveInHierarchy()) return;
+  switch (currState) {
+    case UISTATE::MENU:
+      if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
+      Haptic(HAPTICS::LIGHT);
+      UIState(UISTATE::LEAVE, 0.0f);
+      break;
+    case UISTATE::LEAVE:
+      if (uiLeaveConf) uiLeaveConf->Cancel();
+      break;
+    case UISTATE::RESULT:
+      if (uiResult) uiResult->NextStage();
+      break;
+    case UISTATE::PAUSE:
+      if (uiPause) uiPause->Resume();
+      break;
+    case UISTATE::INGAME:
+      if (uiGameplay) uiGameplay->Pause();
+      break;
+    case UISTATE::SETTINGS:
+      if (uiSettings) uiSettings->Accept();
+      break;
+    case UISTATE::STAGESELECT:
+      if (uiStageSelect) uiStageSelect->MainMenu();
+      break;
+    case UISTATE::FINALRESULT:
+      if (uiFinalResult) uiFinalResult->NextStage();
+      break;
+  }
+}
+
+void UIManager::OnAppPause(bool paused) {
+  if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
+}
+
+void UIManager::StartTransition(bool loadStage, bool retry, float delay) {
+  Show(transition, true);
+  if (uiTransition) uiTransition->StartTransition(loadStage, retry, delay);
+}
+
+void UIManager::StartTransition(int stage, float delay) {
+  Show(transition, true);
+  if (uiTransition) uiTransition->StartTransition(stage, delay);
+}
+
+void UIManager::CompareImage(std::shared_ptr<engine::SpriteAsset> spr) {
+  if (uiResult && uiResult->compareImage.size() > 1 && uiResult->compareImage[1])
+    uiResult->compareImage[1]->sprite = std::move(spr);
+}
+
+void UIManager::StageSelectLayout() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !levelOrganizer) return;
+  levelStage = 0;
+  levelSelected = gm->Stage();
+  for (Level& record : levelOrganizer->levelList) {
+    if (levelStage >= Const::TOTAL_STAGE) break;
+    StageButton* button = stageBtn[levelStage].Get();
+    if (button) button->EnableStageButton();
+    if (levelStage < gm->Stage()) {
+      record.isUnlock = true;
+      if (button) Show(button->locked, false);
+    }
+    if (button && button->unlocked) button->unlocked->interactable = record.isUnlock;
+    levelStage += 1;
+  }
+  if (levelSelected >= 1 && levelSelected <= Const::TOTAL_STAGE)
+    if (StageButton* selected = stageBtn[levelSelected - 1].Get()) Show(selected->selectPanel, true);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The main menu: play, stage select and settings.
+#include "engine/anim/Animator.hpp"
+#include "engine/assets/Reflect.hpp"
+#include "engine/ui/Button.hpp"
+
+namespace game {
+
+class UIMenu : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Button> setting, play, stageSelect;
+  ENGINE_REFLECT(UIMenu, setting, play, stageSelect)
+
+  void OnFirstFrame() override;
+  void EnableUIMenu();
+  void Play();
+  void StageSelect();
+  void Setting();
+
+ private:
+  engine::Ref<engine::Animator> anim;
+};
+
+}  // namespace game

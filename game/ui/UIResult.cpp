@@ -1,0 +1,165 @@
+#include "game/ui/UIResult.hpp"
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "game/core/GameManager.hpp"
+#include "game/feedback/AudioManager.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/services/AdsZORManager.hpp"
+#include "game/services/AnalyticsManager.hpp"
+#include "game/services/SDKController.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace game {
+
+namespace {
+
+void Show(engine::Object* object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+template <class T>
+engine::Object* ObjectOf(const engine::Ref<T>& ref) {
+  return ref ? ref->GetObject() : nullptr;
+}
+
+std::mt19937& Random() {
+  static std::mt19937 generator(std::random_device{}());
+  return generator;
+}
+
+std::string Percent(float value) {
+  float rounded = std::round(value);
+  std::string text = std::to_string(static_cast<long>(rounded));
+  if (rounded == 0.0f && std::signbit(value)) text = "-0";
+  return text;
+}
+
+}  // namespace
+
+const char* UIResult::GradeText(float completion, int draw) {
+  static const char* LOW[3] = {"You Could do Better!", "Almost There!", "Maybe Next TIme"};
+  static const char* MIDDLE[3] = {"Nice Work!", "Good Job!", "What a Talent!"};
+  static const char* HIGH[3] = {"Wow That's Amazing!!", "You Are a Master!!", "Magnificent!!"};
+  int r = draw < 0 ? 0 : draw > 2 ? 2 : draw;
+  if (completion <= 50.0f) return LOW[r];
+  if (completion <= 80.0f) return MIDDLE[r];
+  return HIGH[r];
+}
+
+std::string UIResult::FinalText(int currStage, int stage) {
+  if (currStage < stage) return "You Have Completed This Stage";
+  // After the last stage there is no stage to unlock: the last one counts as completed.
+  if (currStage >= Const::TOTAL_STAGE) return "You Have Completed This Stage";
+  return "You Have Unlocked Stage " + std::to_string(currStage + 1);
+}
+
+void UIResult::OnFirstFrame() {
+  anim = GetObject()->GetComponent<engine::Animator>();
+  if (!nextStage.empty() && nextStage[0]) nextStage[0]->onClick += ([this] { NextStage(); });
+  if (nextStage.size() > 1 && nextStage[1]) nextStage[1]->onClick += ([this] { NextStage(); });
+  if (watchAds) watchAds->onClick += ([this] { WatchAds(); });
+}
+
+void UIResult::EnableUIResult() {
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  if (dimmer && !dimmerColor.empty()) dimmer->color = dimmerColor[0];
+  auto next = [this](std::size_t i) { return i < nextStage.size() ? ObjectOf(nextStage[i]) : nullptr; };
+  if (gm && gm->Level() <= 4) {
+    Show(failPanel.Get(), false);
+    Show(next(0), true);
+    Show(ObjectOf(completePanel), false);
+  }
+  if (!level || !level->UsingTargetedCompletion()) {
+    if (!compareImage.empty())
+      for (std::size_t i = 0; i < 2 && i < compareImage.size(); ++i)
+        if (compareImage[i]) Show(compareImage[i]->GetObject()->Parent(), false);
+    return;
+  }
+  float c = level->TotalCompletion();
+  if (completeText) {
+    int r = std::uniform_int_distribution<int>(0, 2)(Random());
+    completeText->text = GradeText(c, r);
+  }
+  if (dimmer && dimmerColor.size() > 1) dimmer->color = dimmerColor[1];
+  if (percentageText) percentageText->text = Percent(c) + "% MATCH";
+  for (std::size_t i = 0; i < 2 && i < compareImage.size(); ++i)
+    if (compareImage[i]) Show(compareImage[i]->GetObject()->Parent(), true);
+  if (!compareImage.empty() && compareImage[0]) compareImage[0]->sprite = level->TargetCompletionSprite();
+  Show(ObjectOf(completePanel), true);
+  if (c > 50.0f) {
+    if (completePanel) completePanel->Enabled(true);
+    return;
+  }
+  if (completePanel) completePanel->Enabled(false);
+  Show(failPanel.Get(), true);
+  Show(next(0), false);
+  Show(next(1), true);
+  Show(ObjectOf(watchAds), true);
+  AdsZORManager* ads = gm->adsManager.Get();
+  if (!ads || !ads->CheckRewardedVideo()) {
+    Show(next(0), true);
+    Show(next(1), false);
+    Show(ObjectOf(watchAds), false);
+  }
+  UIManager* ui = UIManager::Instance();
+  if (ui && ui->isRetry) {
+    Show(next(0), true);
+    Show(next(1), false);
+    Show(ObjectOf(watchAds), false);
+  }
+}
+
+void UIResult::EnableUIFinalResult() {
+  GameManager* gm = GameManager::Instance();
+  if (completeText && gm) completeText->text = FinalText(gm->CurrStage(), gm->Stage());
+}
+
+void UIResult::NextStage() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
+  Haptic(HAPTICS::LIGHT);
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  ui->isRetry = false;
+  GameManager* gm = GameManager::Instance();
+  int level = gm ? gm->Level() : 1;
+  if (level < 3 || level == 4 || nextStage.size() < 2)
+    ui->StartTransition(true, false, 0.0f);
+  else
+    ui->UIState(UISTATE::FINALRESULT, 0.0f);
+}
+
+void UIResult::WatchAds() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
+  Haptic(HAPTICS::LIGHT);
+  UIManager* ui = UIManager::Instance();
+  if (ui) ui->isRetry = true;
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->adsManager) return;
+  engine::Ref<UIResult> self(this);
+  gm->adsManager->ShowRewardedVideo(
+      [] {
+        GameManager* game = GameManager::Instance();
+        if (!game) return;
+        std::string stage = std::to_string(game->Stage());
+        std::string level = std::to_string(game->Level());
+        if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+          analytics->SendAppsFlyerAnalytics("ClickRetryAds", "Stage", stage, "Level", level);
+        if (SDKController* sdk = SDKController::Instance())
+          sdk->SendFirebaseAnalytics("ClickRetryAds", "Stage_Level", stage + "_" + level);
+        if (UIManager* manager = UIManager::Instance()) manager->StartTransition(true, true, 0.0f);
+      },
+      [self] {
+        if (self) self->NextStage();
+      });
+}
+
+void UIResult::Home() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::DECLINE);
+  Haptic(HAPTICS::LIGHT);
+  if (GameManager* gm = GameManager::Instance()) gm->KillGame();
+}
+
+}  // namespace game

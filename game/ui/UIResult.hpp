@@ -1,0 +1,46 @@
+#pragma once
+// The result screen after every level (and, as a second instance, the end-of-stage screen): the
+// target picture beside the player's snapshot, the match percentage with a graded compliment, and
+// the retry offer after a rewarded video for results of 50 percent or less.
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/anim/Animator.hpp"
+#include "engine/assets/Reflect.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace game {
+
+class UIResult : public engine::Behaviour {
+ public:
+  std::vector<engine::Ref<engine::Button>> nextStage;
+  engine::Ref<engine::Button> watchAds;
+  engine::Ref<engine::Text> completeText;
+  engine::Ref<engine::Text> percentageText;
+  engine::Ref<engine::Image> completePanel;
+  engine::Ref<engine::Object> failPanel;
+  std::vector<glm::vec4> dimmerColor;
+  engine::Ref<engine::Image> dimmer;
+  std::vector<engine::Ref<engine::Image>> compareImage;
+
+  ENGINE_REFLECT(UIResult, nextStage, watchAds, completeText, percentageText, completePanel, failPanel,
+                 dimmerColor, dimmer, compareImage)
+
+  // The compliment for a completion, by band (low up to 50, middle up to 80, high above) and draw.
+  static const char* GradeText(float completion, int draw);
+  static std::string FinalText(int currStage, int stage);
+
+  void OnFirstFrame() override;
+  void EnableUIResult();
+  void EnableUIFinalResult();
+  void NextStage();
+  void WatchAds();
+  void Home();
+
+ private:
+  engine::Ref<engine::Animator> anim;
+};
+
+}  // namespace game
