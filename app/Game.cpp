@@ -18,8 +18,12 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
+#include "engine/platform/MobileAnalytics.hpp"
+#include "engine/platform/Notifications.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/PrefsStore.hpp"
+#include "engine/platform/RecordedCalls.hpp"
+#include "engine/platform/SocialSdk.hpp"
 #include "engine/platform/WebRequests.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
@@ -31,7 +35,12 @@
 #include "engine/ui/WidgetDemo.hpp"
 #include "game/core/RegisterGameTypes.hpp"
 #include "game/servicekit/GameModule.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/services/AdsZORManager.hpp"
 #include "game/services/RegisterServicesTypes.hpp"
+#include "game/services/SDKController.hpp"
+#include "game/ui/UIManager.hpp"
 
 namespace app {
 
@@ -60,8 +69,40 @@ void RegisterTypes() {
   game::RegisterGameTypes();
 }
 
+template <class T>
+T* Find() {
+  return engine::Runtime::Current().FindObjectOfType<T>();
+}
+
+game::LevelController* CurrentLevel() {
+  game::GameManager* gm = Find<game::GameManager>();
+  return gm ? gm->LevelController() : nullptr;
+}
+
+// The services reach the game through hooks, so that they build without it.
+void ConnectServices(WebPump& pump) {
+  game::SDKController::webRequests = &pump.requests;
+  game::SDKController::gameHoldsPause = [] {
+    game::UIManager* ui = Find<game::UIManager>();
+    return ui && ui->currState == game::UISTATE::PAUSE;
+  };
+  game::AdsZORManager::soundMutedForAds = [] {
+    if (game::LevelController* level = CurrentLevel()) level->SoundMutedForAds();
+  };
+  game::AdsZORManager::soundMutedForInterstitial = [](bool value) {
+    if (game::LevelController* level = CurrentLevel()) level->SoundMutedForInterstitial(value);
+  };
+}
+
+void DisconnectServices() {
+  game::SDKController::webRequests = nullptr;
+  game::SDKController::gameHoldsPause = nullptr;
+  game::AdsZORManager::soundMutedForAds = nullptr;
+  game::AdsZORManager::soundMutedForInterstitial = nullptr;
+}
+
 void AddSystems(engine::Runtime& runtime, bool window) {
-  runtime.AddSystem<WebPump>();
+  ConnectServices(*runtime.AddSystem<WebPump>());
   engine::EventRouter::Ensure(runtime);
   engine::Physics2D& physics = engine::Physics2D::Ensure(runtime);
   physics.Pointer().SetWidgetHitTest(&engine::EventRouter::TakesPress);
@@ -77,6 +118,9 @@ void AddSystems(engine::Runtime& runtime, bool window) {
   auto* ads = runtime.AddSystem<engine::AdMediationSdk>();
   ads->AutoReward(window);
   runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
+  runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
+  runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
+  runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());
   auto* render = runtime.AddSystem<engine::RenderSystem>(2);
   render->renderScreenEveryFrame = window;
   render->AddOverlay([](engine::RenderTexture& screen, engine::Renderer& renderer) {
@@ -115,7 +159,13 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
   headless.seconds = options.seconds;
   headless.dumpFile = options.dump;
   headless.scriptFile = options.script;
-  if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) headless.seconds = 10;
+  if (options.autoplay) {
+    long levels = options.autoplayLevels;
+    unsigned seed = options.seed;
+    headless.program = [levels, seed](engine::ScriptDriver& d) { return RunAutoplay(d, levels, seed); };
+  } else if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) {
+    headless.seconds = 10;
+  }
   if (!options.script.empty()) {
     std::string error;
     if (!engine::ParseScript(options.script, headless.script, error)) {
@@ -169,6 +219,7 @@ int RunGame(const Options& options) {
       engine::Log::Error("The game cannot start without its main scene");
 
     code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);
+    DisconnectServices();
   }
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);

@@ -2,11 +2,18 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "engine/platform/MobileAnalytics.hpp"
+#include "engine/platform/Notifications.hpp"
+#include "engine/platform/SocialSdk.hpp"
+#include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/WebRequests.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
@@ -187,6 +194,103 @@ bool FinishPhases(ScriptDriver& d, std::string& error) {
   return true;
 }
 
+
+// Completes the current level as a player would: every sticker to its spot, then the phase that
+// follows; returns once the result state is applied. With `soak`, drops land with seeded random
+// offsets and stray taps and back keys come in between.
+bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
+  if (!d.RunUntil(InGameReady, 20.0)) return (error = "the level never became playable", false);
+  game::LevelController* level = Level();
+  for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
+    std::optional<glm::vec2> offset;
+    if (soak) {
+      std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
+      offset = glm::vec2(jitter(*soak), jitter(*soak));
+      if ((*soak)() % 5 == 0) Place(d, i, std::nullopt, true, error);  // a refused drop first
+    }
+    if (!Place(d, i, offset, false, error)) return false;
+    level = Level();
+  }
+  // A drop that touched something is refused; place the stragglers exactly.
+  for (int attempt = 0; attempt < 3 && (level = Level()) && !level->itemList.empty(); ++attempt) {
+    bool all = true;
+    for (std::size_t i = 0; i < level->itemList.size(); ++i) {
+      game::PlayerControl* control = level->itemList[i] ? level->itemList[i]->PlayerControl() : nullptr;
+      if (control && !control->IsComplete()) {
+        all = false;
+        if (InGameReady() && !Place(d, i, std::nullopt, false, error)) return false;
+      }
+    }
+    if (all) break;
+  }
+  if (!FinishPhases(d, error)) return false;
+  if (!d.RunUntil([] { return StateIs("RESULT"); }, 20.0))
+    return (error = "the level did not reach its result", false);
+  return true;
+}
+
+// Closes a test interstitial that a result screen asked for.
+void CloseAdvertisement(ScriptDriver& d) {
+  engine::AdMediationSdk* ads = engine::AdMediationSdk::Current();
+  if (ads && ads->Showing()) {
+    d.RunFor(0.3);
+    ads->Close();
+    d.Step();
+  }
+}
+
+// Presses whichever continue button the result screen shows.
+bool Continue(ScriptDriver& d, std::string& error) {
+  for (const char* name : {"nextStage0", "nextStage1"})
+    if (engine::FindClickableWidget(name)) return Click(d, name, error);
+  error = "the result screen shows no continue button";
+  return false;
+}
+
+}  // namespace
+
+int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
+  std::mt19937 random(seed);
+  std::mt19937* soak = levels > 0 ? &random : nullptr;
+  std::string error;
+  auto fail = [&](const std::string& what) {
+    engine::Log::Error("Autoplay: " + what + (error.empty() ? "" : ": " + error));
+    return 5;
+  };
+  if (!d.RunUntil([] { return StateIs("MENU"); }, 30.0)) return fail("the menu never came");
+  if (!Click(d, "play", error)) return fail("cannot start");
+  long played = 0;
+  while (!d.quitRequested) {
+    game::GameManager* gm = Find<game::GameManager>();
+    if (!gm) return fail("no game manager");
+    int stage = gm->CurrStage();
+    int level = gm->Level();
+    if (!FinishLevel(d, soak, error)) return fail("stage " + std::to_string(stage) + " level " + std::to_string(level));
+    ++played;
+    game::LevelController* controller = Level();
+    engine::Log::Info("Autoplay: finished " + std::to_string(stage) + "-" + std::to_string(level) + " at " +
+                      std::to_string(controller ? controller->TotalCompletion() : 0.0f));
+    CloseAdvertisement(d);
+    if (soak && random() % 4 == 0) {
+      engine::Input::Push({engine::InputEvent::Kind::KEY_DOWN, {}, engine::KEY_BACK});
+      d.Step();
+      CloseAdvertisement(d);
+    } else if (!Continue(d, error)) {
+      return fail("after " + std::to_string(stage) + "-" + std::to_string(level));
+    }
+    if (levels > 0 ? played >= levels : (stage == game::Const::TOTAL_STAGE && level == 4)) break;
+    d.RunUntil([] { return StateIs("FINALRESULT") || InGameReady(); }, 20.0);
+    if (StateIs("FINALRESULT")) {
+      d.RunFor(0.5);
+      if (!Click(d, "nextStage0", error)) return fail("the final result");
+    }
+  }
+  engine::Log::Info("Autoplay: played " + std::to_string(played) + " levels");
+  return 0;
+}
+
+namespace {
+
 void WorldPointer(const char* name, InputEvent::Kind kind) {
   engine::Harness::AddCommand(
       {name, 2, 2, "X Y in world units", [kind](ScriptDriver& d, const Args& args, std::string& error) {
@@ -242,15 +346,7 @@ void AddGameCommands() {
          return false;
        }});
   Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
-                         if (!d.RunUntil(InGameReady, 15.0))
-                           return (error = "the level never became playable", false);
-                         game::LevelController* level = Level();
-                         for (std::size_t i = 0; level && i < level->itemList.size(); ++i)
-                           if (!Place(d, i, std::nullopt, false, error)) return false;
-                         if (!FinishPhases(d, error)) return false;
-                         if (!d.RunUntil([] { return StateIs("RESULT"); }, 15.0))
-                           return (error = "the level did not reach its result", false);
-                         return true;
+                         return FinishLevel(d, nullptr, error);
                        }});
   Harness::AddCommand({"ad", 1, 2, "ready|unready|reward|close|fail CODE",
                        [](ScriptDriver& d, const Args& args, std::string& error) {

@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev libbox2d-dev libfreetype-dev libstb-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libpixman-1-dev
-  xvfb xauth
+  xvfb xauth python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -86,7 +86,8 @@ void SDKController::InitCallback() {
 }
 
 void SDKController::OnVisibilityChanged(bool isGameShown) {
-  engine::Time::TimeScale(isGameShown ? 1.0f : 0.0f);
+  bool holdsPause = gameHoldsPause && gameHoldsPause();
+  engine::Time::TimeScale(isGameShown && !holdsPause ? 1.0f : 0.0f);
 }
 
 void SDKController::SendFirebaseAnalytics(const std::string& eventName, const std::string& parameterName,

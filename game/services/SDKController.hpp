@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Starts the social SDK and the mobile analytics SDK, offers the game a one-parameter analytics
 // event, and runs the cross-promotion videos: it fetches the list of the studio's other apps from
 // the promotion server (cached under the preferences key "cpvideo"), picks one that is not this
@@ -40,6 +41,9 @@ class SDKController : public engine::Behaviour {
 
   // The application's web request pump, polled every frame; without one nothing is fetched.
   static inline engine::WebRequests* webRequests = nullptr;
+  // Whether the game itself holds time still (its pause screen is up): coming back from the
+  // background must not start a paused game again.
+  static inline std::function<bool()> gameHoldsPause;
 
   engine::Ref<AdsManager> adsManager;  // not used here
   std::string APPSFLYER_SDK_KEY;       // not used here

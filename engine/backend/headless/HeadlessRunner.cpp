@@ -30,6 +30,7 @@ int HeadlessRunner::Run() {
       break;
     }
   }
+  if (code == 0 && !quitRequested && options_.program) code = options_.program(*this);
   if (code == 0 && !quitRequested) {
     if (options_.frames >= 0)
       for (long i = 0; i < options_.frames && !quitRequested; ++i) Step();

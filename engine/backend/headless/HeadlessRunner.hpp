@@ -1,5 +1,6 @@
 #pragma once
 // Runs the game without a window on a deterministic clock: a fixed frame delta, scripted input.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct HeadlessOptions {
   std::vector<ScriptLine> script;
   std::string scriptFile;
   std::string dumpFile;  // written at exit
+  // Run instead of (after) the script: a program that drives the game itself (the autoplay bot).
+  std::function<int(ScriptDriver&)> program;
 };
 
 class HeadlessRunner : public ScriptDriver {
