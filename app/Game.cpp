@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "AdOverlay.hpp"
 #include "GameHarness.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
@@ -33,10 +34,10 @@
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/UiTypes.hpp"
 #include "engine/ui/WidgetDemo.hpp"
-#include "game/core/RegisterGameTypes.hpp"
-#include "game/servicekit/GameModule.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/RegisterGameTypes.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/servicekit/GameModule.hpp"
 #include "game/services/AdsZORManager.hpp"
 #include "game/services/RegisterServicesTypes.hpp"
 #include "game/services/SDKController.hpp"
@@ -117,6 +118,7 @@ void AddSystems(engine::Runtime& runtime, bool window) {
   engine::AnimationSystem::Of(runtime);
   auto* ads = runtime.AddSystem<engine::AdMediationSdk>();
   ads->AutoReward(window);
+  if (window) runtime.AddSystem<AdOverlay>();
   runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
   runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
@@ -213,9 +215,12 @@ int RunGame(const Options& options) {
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();
-    if (options.widgetDemo)
+    if (options.widgetDemo) {
       engine::BuildWidgetDemo();
-    else if (!engine::LoadScene("Scenes/Main"))
+      AddAdButtonsToWidgetDemo();
+      if (auto* sdk = engine::AdMediationSdk::Current())
+        sdk->Init("demo", {engine::AdUnitKind::REWARDED_VIDEO, engine::AdUnitKind::INTERSTITIAL});
+    } else if (!engine::LoadScene("Scenes/Main"))
       engine::Log::Error("The game cannot start without its main scene");
 
     code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);

@@ -194,7 +194,6 @@ bool FinishPhases(ScriptDriver& d, std::string& error) {
   return true;
 }
 
-
 // Completes the current level as a player would: every sticker to its spot, then the phase that
 // follows; returns once the result state is applied. With `soak`, drops land with seeded random
 // offsets and stray taps and back keys come in between.
@@ -265,7 +264,8 @@ int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
     if (!gm) return fail("no game manager");
     int stage = gm->CurrStage();
     int level = gm->Level();
-    if (!FinishLevel(d, soak, error)) return fail("stage " + std::to_string(stage) + " level " + std::to_string(level));
+    if (!FinishLevel(d, soak, error))
+      return fail("stage " + std::to_string(stage) + " level " + std::to_string(level));
     ++played;
     game::LevelController* controller = Level();
     engine::Log::Info("Autoplay: finished " + std::to_string(stage) + "-" + std::to_string(level) + " at " +

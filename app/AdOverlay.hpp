@@ -1,0 +1,26 @@
+#pragma once
+// Draws the advertisement stand-in's test advertisements over the game in a window: a clearly
+// marked full-screen interstitial or rewarded video with its countdown and a close button, and the
+// bottom banner. The close button closes the advertisement through the stand-in.
+#include "engine/core/Runtime.hpp"
+
+namespace app {
+
+class AdOverlay : public engine::System {
+ public:
+  void Animate() override;
+
+ private:
+  void Build(bool rewarded);
+  void Clear();
+  void UpdateBanner();
+  engine::Ref<engine::Object> root_;
+  engine::Ref<engine::Object> banner_;
+  engine::Ref<engine::Object> countdown_;
+  bool rewarded_ = false;
+};
+
+// Adds buttons that show a test interstitial and a test rewarded video to the widget demo.
+void AddAdButtonsToWidgetDemo();
+
+}  // namespace app
