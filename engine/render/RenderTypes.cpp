@@ -1,5 +1,6 @@
 #include "engine/assets/Reflect.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -58,6 +59,7 @@ void RegisterRenderTypes() {
   r.Register<SpriteRenderer>("SpriteRenderer");
   r.Register<LineRenderer>("LineRenderer");
   r.Register<MeshRenderer>("MeshRenderer");
+  r.Register<Light>("Light");
 }
 
 }  // namespace engine

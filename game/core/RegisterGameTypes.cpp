@@ -8,6 +8,9 @@
 #include "game/drawing/FillingSprite.hpp"
 #include "game/drawing/Screenshot.hpp"
 #include "game/environment/ResourceManager.hpp"
+#include "game/environment/TarnfieldMapController.hpp"
+#include "game/feedback/AudioSpectrum.hpp"
+#include "game/feedback/VolumetricSpotLight.hpp"
 #include "game/feedback/AudioManager.hpp"
 #include "game/feedback/Chronos.hpp"
 #include "game/feedback/ParticleManager.hpp"
@@ -47,6 +50,9 @@ void RegisterGameTypes() {
   r.Register<CheckPixel>("CheckPixel");
   r.Register<Screenshot>("Screenshot");
   r.Register<ResourceManager>("ResourceManager");
+  r.Register<TarnfieldMapController>("TarnfieldMapController");
+  r.Register<AudioSpectrum>("AudioSpectrum");
+  r.Register<VolumetricSpotLight>("VolumetricSpotLight");
   r.Register<AudioManager>("AudioManager");
   r.Register<Chronos>("Chronos");
   r.Register<ParticleManager>("ParticleManager");
