@@ -147,9 +147,11 @@ bool InGameReady() {
   return ui && gm && ui->currState == game::UISTATE::INGAME && gm->IsGameplay();
 }
 
+// The state is applied and no other change is pending (the input blocker is down).
 bool StateIs(const std::string& name) {
   game::UIManager* ui = Find<game::UIManager>();
-  return ui && ui->Ready() && game::UISTATEName(ui->currState) == name && (name != "INGAME" || InGameReady());
+  bool settled = ui && !(ui->raycast && ui->raycast->ActiveInHierarchy());
+  return settled && ui->Ready() && game::UISTATEName(ui->currState) == name && (name != "INGAME" || InGameReady());
 }
 
 // Plays the phases that follow the stickers, as a player would.
