@@ -22,7 +22,6 @@ ROSE = "#f9afc6ff"
 ROSE_DARK = "#e883a4ff"
 GOLD = "#ffd45eff"
 MINT = "#9edfa8ff"
-MINT_DARK = "#4f9a60ff"
 SKY = "#9fd3f0ff"
 LILAC = "#c4a6f2ff"
 PEACH = "#ffb36bff"
@@ -124,18 +123,6 @@ def _component_json(c):
     return out
 
 
-def check_template(root):
-    """Sibling names unique (animation paths and look-ups), ids unique within the template."""
-    ids = [n.id for n in root.walk() if n.id]
-    dupes = sorted({i for i in ids if ids.count(i) > 1})
-    if dupes:
-        raise ValueError("%s: ids used twice: %s" % (root.name, ", ".join(dupes)))
-    for n in root.walk():
-        names = [c.name for c in n.children]
-        if len(set(names)) != len(names):
-            raise ValueError("%s: children of %s share a name" % (root.name, n.name))
-
-
 # --- rectangles ----------------------------------------------------------------------------------
 
 def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), rotation=None, scale=None):
@@ -213,7 +200,8 @@ def label(name, value, size, pos=(0, 0), box=None, color=INK, align="MIDDLE_CENT
     return Node(name, r, [text_component(value, size, color, align, wrap)], active=active)
 
 
-def icon(name, icon_name, size, pos=(0, 0), color=INK, anchor=CENTRE):
+def icon(name, icon_name, size, pos=(0, 0), color="#ffffffff", anchor=CENTRE):
+    """One of the artist's icons, drawn in ink already (a tint can only darken it)."""
     return image(name, "UI/Icon" + icon_name, rect((size, size), pos, anchor), color)
 
 
@@ -225,7 +213,7 @@ def icon_and_label(parent_lift, icon_name, text, font_size, icon_size, gap=None,
     x = -total / 2
     out = []
     if icon_name:
-        out.append(icon("Icon", icon_name, icon_size, (x + icon_size / 2, parent_lift), color))
+        out.append(icon("Icon", icon_name, icon_size, (x + icon_size / 2, parent_lift)))
         x += icon_size + gap
     if text:
         out.append(label("Label", text, font_size, (x + text_w / 2, parent_lift), (text_w + 8, font_size * 1.4),
@@ -267,10 +255,11 @@ def switch(name, knob_name="Knob", tick_name="Tick", on=True):
     a knob sliding by +-28 along X that carries a check mark fading in when on."""
     x = 28 if on else -28
     node = Node(name, rect((176, 100), (0, 0)),
-                [image_component("UI/Circle", TRACK, True, PILL_BORDER), Component("Toggle", isOn=on)])
+                [image_component("UI/Circle", TRACK, True, PILL_BORDER),
+                 Component("Toggle", isOn=on, pressedScale=0.9)])
     node.add(pill("On", stretch(), "#8fd49cff"),
              Node(knob_name, rect((88, 88), (x, 0)), [image_component("UI/Round", "#ffffffff")]).add(
-                 image(tick_name, "UI/IconCheck", rect((50, 50), (0, 3)), colour(MINT_DARK, 1.0 if on else 0.0))))
+                 image(tick_name, "UI/IconCheck", rect((50, 50), (0, 3)), colour("#ffffffff", 1.0 if on else 0.0))))
     return node
 
 
