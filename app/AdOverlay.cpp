@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -129,6 +130,35 @@ void AdOverlay::Animate() {
   UpdateBanner();
 }
 
+void VideoOverlay::Animate() {
+  engine::VideoPlayer* playing = nullptr;
+  for (auto* player : engine::Runtime::Current().FindObjectsOfType<engine::VideoPlayer>())
+    if (player->IsPlaying()) playing = player;
+  if (!playing) {
+    if (root_) engine::Destroy(root_.Get());
+    root_ = nullptr;
+    return;
+  }
+  if (root_ && player_.Get() == playing) return;
+  if (root_) engine::Destroy(root_.Get());
+  player_ = playing;
+  Object* root = MakeCanvas("VideoPanel", 950);
+  root_ = root;
+  Object* panel = Widget("Panel", root, {0.5f, 0.5f}, {0, 0}, {900, 900});
+  Fill(panel, {0.12f, 0.1f, 0.16f, 0.96f});
+  Label(Widget("Title", panel, {0.5f, 1.0f}, {0, -90}, {820, 120}),
+        playing->url.empty() ? "Video" : playing->url, 40, {1, 1, 1, 1});
+  Object* frame = Widget("Frame", panel, {0.5f, 0.5f}, {0, 20}, {720, 405});
+  Fill(frame, {0.3f, 0.28f, 0.34f, 1.0f});
+  Label(Stretch(Widget("Placeholder", frame, {0.5f, 0.5f}, {0, 0}, {0, 0})), "VIDEO PREVIEW", 52,
+        {0.85f, 0.82f, 0.9f, 1.0f});
+  engine::Ref<engine::VideoPlayer> target(playing);
+  MakeButton(panel, "closeVideo", "Close", {0.5f, 0.0f}, {0, 110}, {0.85f, 0.36f, 0.36f, 1})->onClick +=
+      [target] {
+        if (target) target->Stop();
+      };
+}
+
 void AddAdButtonsToWidgetDemo() {
   Object* root = MakeCanvas("AdButtons", 10);
   MakeButton(root, "showInterstitial", "Interstitial", {0.5f, 0.0f}, {-230, 90}, INK)->onClick += [] {
@@ -141,6 +171,12 @@ void AddAdButtonsToWidgetDemo() {
   };
   MakeButton(root, "showRewarded", "Rewarded", {0.5f, 0.0f}, {230, 90}, INK)->onClick += [] {
     if (auto* ads = engine::AdMediationSdk::Current()) ads->ShowRewardedVideo();
+  };
+  auto* video = engine::CreateObject("DemoVideo")->AddComponent<engine::VideoPlayer>();
+  video->url = "Scrapbeat: a diary full of music";
+  engine::Ref<engine::VideoPlayer> player(video);
+  MakeButton(root, "playVideo", "Video", {0.5f, 0.0f}, {0, 250}, INK)->onClick += [player] {
+    if (player) player->Play();
   };
 }
 

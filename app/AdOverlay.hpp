@@ -20,6 +20,17 @@ class AdOverlay : public engine::System {
   bool rewarded_ = false;
 };
 
+// Shows a panel with the title and a placeholder frame while a video player plays (the desktop
+// build plays no video), with a close button that stops it.
+class VideoOverlay : public engine::System {
+ public:
+  void Animate() override;
+
+ private:
+  engine::Ref<engine::Object> root_;
+  engine::Ref<engine::Component> player_;
+};
+
 // Adds buttons that show a test interstitial and a test rewarded video to the widget demo.
 void AddAdButtonsToWidgetDemo();
 

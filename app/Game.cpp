@@ -118,7 +118,10 @@ void AddSystems(engine::Runtime& runtime, bool window) {
   engine::AnimationSystem::Of(runtime);
   auto* ads = runtime.AddSystem<engine::AdMediationSdk>();
   ads->AutoReward(window);
-  if (window) runtime.AddSystem<AdOverlay>();
+  if (window) {
+    runtime.AddSystem<AdOverlay>();
+    runtime.AddSystem<VideoOverlay>();
+  }
   runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
   runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
