@@ -108,10 +108,10 @@ bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
   return true;
 }
 
-// Where sticker i belongs: its target on scored levels, its resting spot otherwise.
+// Where sticker i belongs: its target spot (free-placement levels carry a suggested spot there
+// too), else its resting spot.
 glm::vec2 SpotOf(game::LevelController& level, std::size_t i) {
-  if (level.UsingTargetedCompletion() && i < level.targetedStickerPos.size())
-    return level.targetedStickerPos[i];
+  if (i < level.targetedStickerPos.size()) return level.targetedStickerPos[i];
   if (i < level.stickerPos.size()) return {level.stickerPos[i].x, level.stickerPos[i].y};
   return {0.0f, 0.0f};
 }
@@ -151,7 +151,8 @@ bool InGameReady() {
 bool StateIs(const std::string& name) {
   game::UIManager* ui = Find<game::UIManager>();
   bool settled = ui && !(ui->raycast && ui->raycast->ActiveInHierarchy());
-  return settled && ui->Ready() && game::UISTATEName(ui->currState) == name && (name != "INGAME" || InGameReady());
+  return settled && ui->Ready() && game::UISTATEName(ui->currState) == name &&
+         (name != "INGAME" || InGameReady());
 }
 
 // Plays the phases that follow the stickers, as a player would.

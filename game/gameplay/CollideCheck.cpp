@@ -15,8 +15,10 @@ bool Blocks(const std::string& tag) {
 }
 }  // namespace
 
+// The sticker's drag component: on the nearest object up the sticker's tree that has one.
 void CollideCheck::OnFirstFrame() {
-  if (engine::Object* parent = GetObject()->Parent()) control = parent->GetComponent<PlayerControl>();
+  for (engine::Object* o = GetObject()->Parent(); o && !control; o = o->Parent())
+    control = o->GetComponent<PlayerControl>();
 }
 
 void CollideCheck::OnTriggerBegin(engine::Collider2D& other) {

@@ -1,24 +1,48 @@
 #!/usr/bin/env python3
 """Turns the level descriptions under content/levels/ into level templates under
-assets/Prefabs/Stage/ ("LevelController <stage>-<level>.json").
+assets/Prefabs/Stage/ ("LevelController <stage>-<level>.json"), with the filling areas' sprites and
+render textures; the target renderer (tools/targets) then draws the target picture of every level
+scored by target spots into assets/Sprites/Targets/<stage>-<level>.png.
 
-    tools/levelgen/levelgen.py [--check]
+Regenerate everything (templates, fill sprites, render textures and target pictures):
 
-A description names the stickers (art from content/art/stickers.json), their resting spots and
-target spots on the page, the beat layer each sticker owns, and the level's optional drawing and
-filling phases. The generator lays out the page, the pencil case, the allowed area and the borders
-around it and around the printed decorations (content/art/decor.json), and checks that every
-sticker resting on its spot and every sticker on its target is an accepted drop: inside the allowed
-area, clear of every border and of every other sticker. --check only verifies.
+    tools/levelgen/build.sh            # builds the target renderer, then runs both generators
+    tools/levelgen/build.sh --check    # verifies only: exit 1 when a level is broken or stale
+
+Or step by step:
+
+    tools/levelgen/levelgen.py [--check] [--targetgen PATH]
+
+A description names the stickers (art from content/art/stickers.json), the spot on the page each
+sticker belongs on ("target", world units; a free-placement level may give "rest" instead, its
+suggested spot), the beat layer each sticker owns, and the level's optional phases: "drawing": true,
+or "filling": {"shape": a name of fillshapes.SHAPES, "at": [x, y], "size": the area's width in
+units, "colour": the index of the HUD's fill colour that earns the bonus}. Stickers rest in the
+pencil case. The generator lays out the page, the pencil case, the allowed area and the borders
+around it and around the printed decorations (content/art/decor.json), the filling area with its
+coverage camera and gauge, and checks that every sticker on its target is an accepted drop: inside
+the allowed area, clear of every border and of every other sticker; the filling area is clear of
+every target too. --check only verifies, and also that the committed outputs are what the
+descriptions make. --targetgen runs the target renderer (tools/targets) after writing.
 """
 import json
 import math
 import os
+import subprocess
 import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fillshapes  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
-OUT = os.path.join(ROOT, "assets", "Prefabs", "Stage")
+ASSETS = os.path.join(ROOT, "assets")
+STAGE_FOLDER = os.path.join("Prefabs", "Stage")
+FILL_FOLDER = os.path.join("Sprites", "Fill")
+TARGET_FOLDER = os.path.join("Sprites", "Targets")
+TEXTURE_FOLDER = "RenderTextures"
+HUD_TEMPLATE = os.path.join("Prefabs", "UI", "Gameplay.json")
 
 # World layout, in units. The page lies in the z = 0 plane; the camera looks at it along +Z.
 PAGE_CENTRE = (0.0, 0.7)
@@ -34,10 +58,46 @@ DRAW_LAYER = 8     # physics layer of the drawing area
 STICKER_SORT = 10
 BEATS = ["drums", "percussion", "bass", "chords", "lead", "arpeggio", "pad"]
 
+# Filling. The area and the fill are on their own layer, which only the coverage camera sees; the
+# area lies just in front of the page so that the pointer's 2D ray meets it before the page's
+# allowed area. The fill grows from FILL_START by fillingSpeed each frame and covers the area at
+# a scale of 1 after FILL_FRAMES frames (at 60 frames a second, plus the one-second charge, a hold
+# of about 3.5 s).
+FILL_LAYER = 9
+FILL_Z = -0.02
+FILL_SORT = STICKER_SORT + 1   # above the tutorial dimmer, under the stickers' sparkles
+FILL_START = 0.05
+FILL_FRAMES = 150
+FILL_COLLIDER_POINTS = 32
+COVERAGE_PIXELS = 128
+PEN_SCALE = 0.5        # the filling component scales the pen by 1.6 when it starts
+PEN_TIP = 0.44         # the nib's tip lies this far below the pen sprite's centre (sprite units)
+PEN_SORT = 16
+GAUGE_SIZE = (720, 72)  # reference pixels; UI/Gauge is 600 x 60
+GAUGE_Y = 470           # reference pixels above the bottom of the screen, clear of the HUD's fill panel and hint
+
 
 def load(path):
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def hud_fill_colours(assets):
+    """The HUD's fill colours (UIGameplay.fillColor): a level's colorFilling indexes them, and its
+    fill starts in that colour (the target picture shows it)."""
+    def find(node):
+        for c in node.get("components", []):
+            if c.get("type") == "UIGameplay" and "fillColor" in c.get("fields", {}):
+                return c["fields"]["fillColor"]
+        for child in node.get("children", []):
+            found = find(child)
+            if found:
+                return found
+        return None
+    colours = find(load(os.path.join(assets, HUD_TEMPLATE)))
+    if not colours:
+        raise ValueError(f"{HUD_TEMPLATE} lists no fill colours (UIGameplay.fillColor)")
+    return colours
 
 
 # --- geometry ------------------------------------------------------------------------------------
@@ -82,10 +142,26 @@ def inside(poly, rect):
     return all(cx - w / 2 < x < cx + w / 2 and cy - h / 2 < y < cy + h / 2 for x, y in poly)
 
 
+def convex_hull(points):
+    def cross(o, p, q):
+        return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
+    ordered = sorted(set(points))
+    lower, upper = [], []
+    for p in ordered:
+        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(ordered):
+        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
 # --- template pieces -----------------------------------------------------------------------------
 
 def obj(name, components=(), children=(), position=(0, 0, 0), rotation=None, scale=None, tag=None, layer=None,
-        active=True, id_=None):
+        active=True, id_=None, rect=None):
     node = {"name": name}
     if id_:
         node["id"] = id_
@@ -95,12 +171,15 @@ def obj(name, components=(), children=(), position=(0, 0, 0), rotation=None, sca
         node["layer"] = layer
     if not active:
         node["active"] = False
-    transform = {"position": [round(v, 4) for v in position]}
-    if rotation is not None:
-        transform["rotation"] = rotation
-    if scale is not None:
-        transform["scale"] = scale
-    node["transform"] = transform
+    if rect is not None:
+        node["rect"] = rect
+    else:
+        transform = {"position": [round(v, 4) for v in position]}
+        if rotation is not None:
+            transform["rotation"] = rotation
+        if scale is not None:
+            transform["scale"] = scale
+        node["transform"] = transform
     if components:
         node["components"] = list(components)
     if children:
@@ -117,25 +196,44 @@ def comp(type_, fields=None, id_=None):
     return c
 
 
-def sprite(path, order, colour=None):
+def sprite(path, order, colour=None, id_=None):
     fields = {"sprite": "@" + path, "sortingOrder": order}
     if colour:
         fields["color"] = colour
-    return comp("SpriteRenderer", fields)
+    return comp("SpriteRenderer", fields, id_=id_)
 
 
 def trigger_box(w, h):
     return comp("BoxCollider2D", {"size": [round(w, 4), round(h, 4)], "isTrigger": True})
 
 
+def scale3(s):
+    return [round(s, 4)] * 3
+
+
 class Level:
-    def __init__(self, stage, level, desc, manifest, decor):
+    def __init__(self, stage, level, desc, manifest, decor, fill_colours):
         self.stage, self.level, self.desc = stage, level, desc
         theme = next(s for s in manifest["stages"] if s["stage"] == stage)
         self.art = {s["name"]: s for s in theme["stickers"]}
         self.palette = theme.get("palette", {})
         self.decor = next((d for d in decor.get("stages", []) if d.get("stage") == stage), {"rects": []})
+        self.fill_colours = fill_colours
         self.name = f"{stage}-{level}"
+        # Stickers rest in the pencil case, below the page: a sticker counts as inside the page
+        # only once a drag carries it in. The spot a description gives is where the sticker goes
+        # on the page (its target, or a suggested spot on free-placement levels).
+        stickers = desc["stickers"]
+        for i, sticker in enumerate(stickers):
+            if "target" not in sticker:
+                sticker["target"] = sticker["rest"]
+            sticker["rest"] = list(self.rest_spot(i, len(stickers)))
+
+    @staticmethod
+    def rest_spot(i, count):
+        step = min(1.55, 6.4 / max(1, count - 1))
+        x = PENCIL_CASE[0] + (i - (count - 1) / 2) * step
+        return (round(x, 3), round(PENCIL_CASE[1] + 0.15, 3))
 
     # Borders: a frame around the allowed area and the printed decorations.
     def borders(self):
@@ -161,34 +259,82 @@ class Level:
         points = rotate(points, sticker.get("rotation", 0))
         return translate(points, at[0], at[1])
 
+    # The filling area: its sprite spans `size` world units, centred on `at`.
+    def fill_scale(self):
+        return self.desc["filling"]["size"] / (fillshapes.PIXELS / SPRITE_PIXELS_PER_UNIT)
+
+    def fill_outline(self):
+        f = self.desc["filling"]
+        half = f["size"] / 2
+        return [(f["at"][0] + x * half, f["at"][1] + y * half) for x, y in fillshapes.outline(f["shape"])]
+
     def check(self):
         problems = []
-        stickers = self.desc["stickers"]
+        d = self.desc
+        stickers = d["stickers"]
         borders = [box(*b) for b in self.borders()]
         area = (INSIDE_CENTRE[0], INSIDE_CENTRE[1], INSIDE_SIZE[0], INSIDE_SIZE[1])
+        for i, s in enumerate(stickers):
+            if s["art"] not in self.art:
+                return [f"sticker {i}: no art named {s['art']!r}"]
+        placed = {}
         for spot in ("rest", "target"):
             polys = []
             for i, s in enumerate(stickers):
-                if s["art"] not in self.art:
-                    problems.append(f"sticker {i}: no art named {s['art']!r}")
-                    return problems
                 p = self.outline(s, s.get(spot, s["rest"]))
                 polys.append(p)
+                if spot == "rest":
+                    continue  # in the pencil case, outside the page by design
                 if not inside(p, area):
                     problems.append(f"sticker {i} ({s['art']}) leaves the allowed area at its {spot} spot")
                 for b in borders:
                     if overlap(p, b):
                         problems.append(f"sticker {i} ({s['art']}) touches a border at its {spot} spot")
                         break
-            for i in range(len(polys)):
+            for i in range(len(polys) if spot == "target" else 0):
                 for j in range(i + 1, len(polys)):
                     if overlap(polys[i], polys[j], margin=0.02):
                         problems.append(f"stickers {i} and {j} overlap at their {spot} spots")
-        if self.desc.get("scored") and not 4 <= len(stickers) + (1 if self.desc.get("filling") else 0) <= 5:
-            problems.append("a scored level has 4 or 5 shares")
+            placed[spot] = polys
+        if d.get("scored"):
+            problems += self.check_scored(placed)
+        if d.get("filling"):
+            problems += self.check_filling(placed, borders, area)
         beats = [s.get("beat") for s in stickers]
         if len(set(beats)) != len(beats) or any(b not in BEATS for b in beats):
             problems.append("every sticker owns a different beat layer of " + ", ".join(BEATS))
+        return problems
+
+    def check_scored(self, placed):
+        problems = []
+        d = self.desc
+        stickers = d["stickers"]
+        shares = len(stickers) + (1 if d.get("filling") else 0)
+        if d.get("filling") and len(stickers) != 4:
+            problems.append("a filling level has 4 stickers and the fill share")
+        elif not 4 <= shares <= 5:
+            problems.append("a scored level has 4 or 5 shares")
+        return problems
+
+    def check_filling(self, placed, borders, area):
+        problems = []
+        f = self.desc["filling"]
+        if not self.desc.get("scored"):
+            problems.append("a filling level is scored by target spots")
+        if f.get("shape") not in fillshapes.SHAPES:
+            return problems + [f"no fill shape named {f.get('shape')!r} (one of {', '.join(fillshapes.SHAPES)})"]
+        if not 0 <= f.get("colour", -1) < len(self.fill_colours):
+            problems.append(f"the fill colour is an index of the HUD's {len(self.fill_colours)} fill colours")
+        if self.desc.get("drawing"):
+            problems.append("a level has a drawing phase or a filling phase, not both")
+        hull = convex_hull(self.fill_outline())
+        if not inside(hull, area):
+            problems.append("the filling area leaves the allowed area")
+        if any(overlap(hull, b) for b in borders):
+            problems.append("the filling area touches a border")
+        for i, p in enumerate(placed["target"]):
+            if overlap(hull, p, margin=0.02):
+                problems.append(f"the filling area overlaps sticker {i} at its target spot")
         return problems
 
     def sticker(self, i, s):
@@ -218,11 +364,57 @@ class Level:
                 position=(0, 0, 0.01), tag="Item"),
             bling,
         ], scale=[round(scale, 4)] * 3)
+        # A sticker rests in the pencil case, outside the allowed area: a drag onto the page begins
+        # its contact with the area.
         return obj(f"Sticker{i + 1} {s['art']}", [
             comp("PlayerControl"),
             comp("PolygonCollider2D", {"points": [[round(x * scale, 4), round(y * scale, 4)] for x, y in outline],
                                        "isTrigger": False}),
         ], [item], position=(rest[0], rest[1], STICKER_Z), rotation=[0, 0, s.get("rotation", 0)])
+
+    def filling(self):
+        """The filling area, its growing fill, the pen marker and the coverage camera."""
+        f = self.desc["filling"]
+        shape = f["shape"]
+        k = self.fill_scale()
+        half = fillshapes.PIXELS / SPRITE_PIXELS_PER_UNIT / 2  # sprite units from the centre to an edge
+        collider = [[round(x * half, 4), round(y * half, 4)]
+                    for x, y in fillshapes.simplified(fillshapes.outline(shape), FILL_COLLIDER_POINTS)]
+        colour = self.fill_colours[f["colour"]]
+        speed = round((1.0 - FILL_START) / FILL_FRAMES, 5)
+        return obj("Filling", [
+            comp("FillingSprite", {"fillBar": "#fillBar", "fillingSprite": "#fillShape", "fillingPos": "#fillGrow",
+                                   "penPos": "#pen", "checkPixel": "#checkPixel", "fillingSpeed": speed},
+                 id_="filling"),
+            comp("CheckPixel", {"renderTexture": f"@RenderTextures/Fill{self.stage}", "fillingSprite": "#filling"},
+                 id_="checkPixel"),
+        ], [
+            obj("Area", [sprite(f"Sprites/Fill/{shape}", FILL_SORT),
+                         comp("PolygonCollider2D", {"points": collider, "isTrigger": True})],
+                tag="Filling", layer=FILL_LAYER, scale=scale3(k)),
+            obj("Grow", [], [
+                obj("Fill", [sprite(f"Sprites/Fill/{shape}", FILL_SORT + 1, colour, id_="fillShape")],
+                    position=(0, 0, -0.001), scale=scale3(k), layer=FILL_LAYER),
+            ], scale=scale3(FILL_START), layer=FILL_LAYER, id_="fillGrow"),
+            obj("Line", [sprite(f"Sprites/Fill/{shape}Line", FILL_SORT + 2)], position=(0, 0, -0.002), scale=scale3(k)),
+            obj("Pen", [], [obj("Nib", [sprite("Sprites/UI/PenMarker", PEN_SORT)], position=(0, PEN_TIP, 0))],
+                scale=scale3(PEN_SCALE), active=False, id_="pen"),
+            obj("CoverageCamera", [comp("Camera", {
+                "orthographic": True, "orthographicSize": round(f["size"] / 2, 4), "nearClip": 0.3, "farClip": 10,
+                "clearMode": 0, "backgroundColor": "#000000ff", "cullingMask": 1 << FILL_LAYER,
+                "targetTexture": f"@RenderTextures/Fill{self.stage}"})], position=(0, 0, -5)),
+        ], position=(f["at"][0], f["at"][1], FILL_Z))
+
+    def gauge(self):
+        """The charge gauge: a small screen-space canvas near the bottom, its frame hidden at first."""
+        bar = obj("Bar", [comp("Image", {"sprite": "@Sprites/UI/GaugeFill", "type": "FILLED",
+                                         "fillMethod": "HORIZONTAL", "fillOrigin": "LEFT", "fillAmount": 0.0,
+                                         "raycastTarget": False}, id_="fillBar")],
+                  rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})
+        frame = obj("Gauge", [comp("Image", {"sprite": "@Sprites/UI/Gauge", "raycastTarget": False})], [bar],
+                    rect={"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, GAUGE_Y],
+                          "sizeDelta": list(GAUGE_SIZE)}, active=False)
+        return obj("FillGauge", [comp("Canvas", {"sortingOrder": 1}), comp("CanvasScaler")], [frame])
 
     def template(self):
         d = self.desc
@@ -250,6 +442,9 @@ class Level:
                                            comp("Animator", {"animation": "@Animations/PencilCase"}, id_="caseAnim")],
                             [obj("Case", [sprite("Sprites/Diary/PencilCase", 2)])],
                             position=(PENCIL_CASE[0], PENCIL_CASE[1], -0.05), id_="pencilCase"))
+        if d.get("filling"):
+            children.append(self.filling())
+            children.append(self.gauge())
         for i, s in enumerate(stickers):
             children.append(self.sticker(i, s))
         children.append(obj("Confetti", [comp("ParticleSystem", {
@@ -266,42 +461,94 @@ class Level:
         fields = {
             "itemList": [f"#item{i}" for i in range(len(stickers))],
             "baseObject": "#diary", "pencilCase": "#pencilCase", "particleSystem": "#confetti",
-            "fovFarSize": d.get("fovFar", 32), "fovNearSize": d.get("fovNear", 19),
+            "fovFarSize": d.get("fovFar", 32), "fovNearSize": d.get("fovNear", 22),
             "usingTargetedCompletion": bool(d.get("scored")),
             "usingDrawing": bool(d.get("drawing")), "usingFilling": bool(d.get("filling")),
             "dimmerTutorial": "#dimmer",
         }
+        # Free-placement levels carry their suggested spots too; only scored levels use them.
+        fields["targetedStickerPos"] = [list(s["target"]) for s in stickers]
         if d.get("scored"):
-            fields["targetedStickerPos"] = [list(s["target"]) for s in stickers]
             fields["targetCompletionSprite"] = f"@Sprites/Targets/{self.name}"
         if d.get("filling"):
-            fields["colorFilling"] = d["filling"].get("colour", 0)
+            fields["colorFilling"] = d["filling"]["colour"]
+            fields["fillingSprite"] = "#filling"
+            fields["checkPixel"] = "#checkPixel"
         return obj(f"LevelController {self.name}", [comp("LevelController", fields)], children)
 
 
-def main(argv):
-    only_check = "--check" in argv
+def json_text(value):
+    return json.dumps(value, indent=1) + "\n"
+
+
+def outputs(levels):
+    """Every file the levels make, by path relative to the assets folder: text or bytes."""
+    files = {}
+    shapes = set()
+    for lv in levels:
+        files[os.path.join(STAGE_FOLDER, f"LevelController {lv.name}.json")] = json_text(lv.template())
+        if lv.desc.get("filling"):
+            shapes.add(lv.desc["filling"]["shape"])
+            files[os.path.join(TEXTURE_FOLDER, f"Fill{lv.stage}.json")] = json_text(
+                {"width": COVERAGE_PIXELS, "height": COVERAGE_PIXELS})
+    for shape in sorted(shapes):
+        for name, data in fillshapes.sprites(shape).items():
+            files[os.path.join(FILL_FOLDER, name)] = data
+    return files
+
+
+def read_levels(folder, assets):
     manifest = load(os.path.join(CONTENT, "art", "stickers.json"))
     decor = load(os.path.join(CONTENT, "art", "decor.json"))
-    folder = os.path.join(CONTENT, "levels")
-    failed = False
-    os.makedirs(OUT, exist_ok=True)
+    colours = hud_fill_colours(assets)
+    levels = []
     for name in sorted(os.listdir(folder)):
-        if not name.endswith(".json"):
+        if name.endswith(".json"):
+            stage, level = (int(v) for v in name[:-5].split("-"))
+            levels.append(Level(stage, level, load(os.path.join(folder, name)), manifest, decor, colours))
+    return levels
+
+
+def main(argv):
+    args = list(argv)
+    only_check = "--check" in args
+    targetgen = args[args.index("--targetgen") + 1] if "--targetgen" in args else None
+    folder = os.path.join(CONTENT, "levels")
+    levels = read_levels(folder, ASSETS)
+    failed = False
+    for lv in levels:
+        for p in lv.check():
+            print(f"content/levels/{lv.name}.json: {p}", file=sys.stderr)
+            failed = True
+    if failed:
+        return 1
+    files = outputs(levels)
+    made = {os.path.join(ASSETS, p) for p in files}
+    for p in sorted(os.listdir(os.path.join(ASSETS, STAGE_FOLDER))):
+        if os.path.join(ASSETS, STAGE_FOLDER, p) not in made:
+            print(f"{os.path.join('assets', STAGE_FOLDER, p)}: no level description makes it", file=sys.stderr)
+            failed = True
+    for rel, data in sorted(files.items()):
+        path = os.path.join(ASSETS, rel)
+        mode = "b" if isinstance(data, bytes) else ""
+        old = None
+        if os.path.exists(path):
+            with open(path, "r" + mode, **({} if mode else {"encoding": "utf-8"})) as f:
+                old = f.read()
+        if old == data:
             continue
-        stage, level = (int(v) for v in name[:-5].split("-"))
-        lv = Level(stage, level, load(os.path.join(folder, name)), manifest, decor)
-        problems = lv.check()
-        for p in problems:
-            print(f"content/levels/{name}: {p}", file=sys.stderr)
-        failed |= bool(problems)
-        if only_check or problems:
+        if only_check:
+            print(f"assets/{rel}: {'stale' if old is not None else 'missing'}; run tools/levelgen/build.sh",
+                  file=sys.stderr)
+            failed = True
             continue
-        path = os.path.join(OUT, f"LevelController {lv.name}.json")
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(lv.template(), f, indent=1)
-            f.write("\n")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w" + mode, **({} if mode else {"encoding": "utf-8"})) as f:
+            f.write(data)
         print("wrote", os.path.relpath(path, ROOT))
+    if targetgen and not failed:
+        command = [targetgen, "--assets", ASSETS] + (["--check"] if only_check else [])
+        failed |= subprocess.run(command).returncode != 0
     return 1 if failed else 0
 
 

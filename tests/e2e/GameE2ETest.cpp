@@ -1,0 +1,187 @@
+// Plays the real game through the headless harness and reads its state dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  Json dump;
+  std::string output;
+  bool LogHas(const std::string& fragment) const {
+    for (const auto& line : dump["log"])
+      if (line.get<std::string>().find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  std::size_t LogCount(const std::string& fragment) const {
+    std::size_t n = 0;
+    for (const auto& line : dump["log"]) n += line.get<std::string>().find(fragment) != std::string::npos;
+    return n;
+  }
+};
+
+class GameE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data_ = fs::temp_directory_path() /
+            ("scrapbeat-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+  }
+  void TearDown() override { fs::remove_all(data_); }
+
+  // Runs a script (lines joined with newlines) on the data folder of this test; the dump ends it.
+  Outcome Play(const std::string& script, const std::string& extra = "") {
+    fs::path file = data_ / "script.txt";
+    fs::path dump = data_ / "dump.json";
+    fs::path out = data_ / "output.txt";
+    fs::remove(dump);
+    std::ofstream(file) << script << "\n";
+    std::string command = std::string(SCRAPBEAT_BIN) + " --headless --assets " + SCRAPBEAT_ASSETS +
+                          " --data-dir " + data_.string() + " --script " + file.string() + " --dump " +
+                          dump.string() + " " + extra + " > " + out.string() + " 2>&1";
+    Outcome run;
+    int status = std::system(command.c_str());
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    if (fs::exists(dump)) run.dump = Json::parse(std::ifstream(dump));
+    return run;
+  }
+
+  Json StoredRecord() {
+    std::ifstream in(data_ / "prefs.json");
+    if (!in) return nullptr;
+    Json prefs = Json::parse(in);
+    return prefs.contains("_data") ? Json::parse(prefs["_data"].get<std::string>()) : Json(nullptr);
+  }
+
+  fs::path data_;
+};
+
+// Waits for the menu, then for the first level to be playable.
+const char* START = "until MENU 30\nclick play\nuntil INGAME 20\n";
+
+TEST_F(GameE2E, FirstRunStartsAtStageOneBehindTheMenu) {
+  Outcome run = Play("until MENU 30\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.dump["uiState"], "MENU");
+  EXPECT_EQ(run.dump["record"],
+            Json::parse(R"({"sound":true,"vibrate":true,"BGM":true,"stage":1,"level":1,"currStage":1,)"
+                        R"("tutorialControl":true,"tutorialMatching":true,"tutorialDrawing":true,)"
+                        R"("tutorialFilling":true})"));
+  EXPECT_TRUE(run.LogHas("LoadStage:  1-1"));
+  EXPECT_FALSE(run.LogHas("error:")) << run.dump["log"].dump(1);
+  EXPECT_EQ(StoredRecord(), nullptr) << "nothing is written before the first change";
+}
+
+TEST_F(GameE2E, ControlTutorialFreesOnlyTheFirstStickerUntilItIsPlaced) {
+  Outcome run = Play(std::string(START) + "place 1\nwait 0.5\ndump " + (data_ / "locked.json").string() +
+                     "\nplace 0\nwait 0.5\nplace 1\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  Json locked = Json::parse(std::ifstream(data_ / "locked.json"));
+  EXPECT_FALSE(locked["stickers"][1]["placed"]);
+  EXPECT_TRUE(run.dump["stickers"][0]["placed"]);
+  EXPECT_TRUE(run.dump["stickers"][1]["placed"]);
+  EXPECT_EQ(StoredRecord()["tutorialControl"], false);
+}
+
+TEST_F(GameE2E, StageOnePlayedThroughUnlocksStageTwo) {
+  // The third result shows an interstitial (every third result does); the script closes it.
+  std::string script = std::string(START) + "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n" +
+                       "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n" +
+                       "finish\nad close\nwait 0.6\nclick nextStage0\nuntil FINALRESULT 10\nwait 1.5\n";
+  script += "dump " + (data_ / "final.json").string() + "\nclick nextStage0\nuntil INGAME 20\n";
+  Outcome run = Play(script);
+  ASSERT_EQ(run.code, 0) << run.output;
+  Json final = Json::parse(std::ifstream(data_ / "final.json"));
+  bool unlockedText = false;
+  for (const auto& t : final["texts"]) unlockedText |= t == "You Have Unlocked Stage 2";
+  EXPECT_TRUE(unlockedText) << final["texts"].dump();
+  EXPECT_EQ(StoredRecord()["stage"], 2);
+  EXPECT_EQ(run.dump["stage"], 2);
+  EXPECT_EQ(run.dump["level"], 1);
+  EXPECT_TRUE(run.LogHas("LoadStage:  2-1"));
+}
+
+TEST_F(GameE2E, SettingsSwitchedOffAndOnSurviveARestart) {
+  Outcome off = Play(
+      "until MENU 30\nclick setting\nuntil SETTINGS 5\nclick sound\nclick vibrate\nwait 0.5\nclick accept\n"
+      "until MENU 5");
+  ASSERT_EQ(off.code, 0) << off.output;
+  EXPECT_EQ(StoredRecord()["sound"], false);
+  EXPECT_EQ(StoredRecord()["vibrate"], false);
+  Outcome again =
+      Play("until MENU 30\nclick setting\nuntil SETTINGS 5\nclick sound\nclick vibrate\nwait 0.5");
+  ASSERT_EQ(again.code, 0) << again.output;
+  EXPECT_EQ(StoredRecord()["sound"], true);
+  EXPECT_EQ(StoredRecord()["vibrate"], true);
+}
+
+TEST_F(GameE2E, BackKeyActsPerState) {
+  struct Step {
+    const char* script;
+    const char* state;
+  };
+  // Each step starts from the state the one before left.
+  Step steps[] = {
+      {"until MENU 30\nkey back\nwait 0.2", "LEAVE"},
+      {"key back\nwait 0.6", "MENU"},
+      {"click setting\nuntil SETTINGS 5\nkey back\nwait 0.8", "MENU"},
+      {"click play\nuntil INGAME 20\nkey back\nwait 0.2", "PAUSE"},
+      {"key back\nwait 0.8", "INGAME"},
+  };
+  std::string script;
+  for (const auto& step : steps) {
+    script += std::string(step.script) + "\n";
+    Outcome run = Play(script);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.dump["uiState"], step.state) << step.script;
+  }
+}
+
+TEST_F(GameE2E, HomeFromThePauseScreenReturnsToTheMenu) {
+  Outcome run = Play(std::string(START) + "click pause\nuntil PAUSE 5\nclick home\nuntil MENU 10\nwait 1");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.dump["uiState"], "MENU");
+  EXPECT_EQ(run.dump["timeScale"], 1.0);
+  EXPECT_EQ(run.LogCount("LoadStage:  1-1"), 2u);
+}
+
+TEST_F(GameE2E, AnInterstitialIsRequestedOnTheThirdResult) {
+  std::string script = START;
+  script += "finish\nwait 0.6\ndump " + (data_ / "first.json").string() + "\n";
+  Outcome run =
+      Play(script +
+           "click nextStage0\nuntil INGAME 20\nfinish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n"
+           "finish\nwait 0.6");
+  ASSERT_EQ(run.code, 0) << run.output;
+  auto shows = [](const Json& dump) {
+    int n = 0;
+    for (const auto& call : dump["calls"]["ads"]) n += call["name"] == "ShowInterstitial";
+    return n;
+  };
+  EXPECT_EQ(shows(Json::parse(std::ifstream(data_ / "first.json"))), 0);
+  EXPECT_EQ(shows(run.dump), 1);
+}
+
+TEST_F(GameE2E, ABadScriptLineStopsTheRun) {
+  Outcome run = Play("until MENU 30\nclick nosuchbutton");
+  EXPECT_EQ(run.code, 3);
+  EXPECT_NE(run.output.find("no shown, interactable widget is called 'nosuchbutton'"), std::string::npos);
+}
+
+}  // namespace
