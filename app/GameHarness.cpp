@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/DrawLine.hpp"
 #include "game/drawing/FillingSprite.hpp"
 #include "game/feedback/AudioManager.hpp"
@@ -180,17 +181,29 @@ bool FinishPhases(ScriptDriver& d, std::string& error) {
       return false;
     }
     game::UIGameplay* hud = ui->uiGameplay.Get();
+    // The fill colours sit on a panel that grows in when the phase starts.
+    d.RunUntil([&] { return hud && hud->fillPanel && hud->fillPanel->transform.localScale.x >= 0.99f; }, 3.0);
+    d.RunFor(0.2);
     std::size_t colour = static_cast<std::size_t>(level->colorFilling);
+    // The bonus goes to the colour chosen last in either palette: choose the level's colour anew
+    // when another one (a drawing colour, say) was chosen after it.
     if (hud && colour < hud->changeFillColor.size() && hud->changeFillColor[colour] &&
-        !hud->changeFillColor[colour]->IsOn())
+        hud->color != level->colorFilling) {
+      std::size_t other = colour == 0 ? 1 : 0;
+      if (hud->changeFillColor[colour]->IsOn() && other < hud->changeFillColor.size() &&
+          hud->changeFillColor[other])
+        if (!Click(d, hud->changeFillColor[other]->GetObject()->name, error)) return false;
       if (!Click(d, hud->changeFillColor[colour]->GetObject()->name, error)) return false;
+    }
     glm::vec3 centre = filling->GetTransform().Position();
     auto at = WorldToScreen(centre);
     if (!at) return false;
     Push(InputEvent::Kind::POINTER_DOWN, *at);
     d.Step();
     d.RunUntil([&] { return filling->canFill; }, 3.0);
-    d.RunFor(4.0);
+    // Hold until the area shows no white any more (the coverage camera renders every frame).
+    game::CheckPixel* check = level->CheckPixel();
+    d.RunUntil([&] { return check && check->CountWhite() == 0.0f; }, 8.0);
     Push(InputEvent::Kind::POINTER_UP, *at);
     d.Step();
   }
@@ -202,6 +215,18 @@ bool FinishPhases(ScriptDriver& d, std::string& error) {
 // offsets and stray taps and back keys come in between.
 bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
   if (!d.RunUntil(InGameReady, 20.0)) return (error = "the level never became playable", false);
+  // A scored level opens with its target picture over the page; put it away as a player would.
+  game::UIManager* ui = Find<game::UIManager>();
+  game::UIGameplay* hud = ui ? ui->uiGameplay.Get() : nullptr;
+  if (hud && hud->DimmerMatchingImage && hud->DimmerMatchingImage->GetObject()->ActiveInHierarchy()) {
+    d.RunFor(0.5);
+    for (const char* name : {"matchingButton2", "matchingButton"})
+      if (engine::FindClickableWidget(name)) {
+        if (!Click(d, name, error)) return false;
+        break;
+      }
+    d.RunFor(0.5);
+  }
   game::LevelController* level = Level();
   for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
     std::optional<glm::vec2> offset;
@@ -265,14 +290,17 @@ int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
   while (!d.quitRequested) {
     game::GameManager* gm = Find<game::GameManager>();
     if (!gm) return fail("no game manager");
+    if (!d.RunUntil(InGameReady, 30.0)) return fail("the next level never became playable");
     int stage = gm->CurrStage();
     int level = gm->Level();
     if (!FinishLevel(d, soak, error))
       return fail("stage " + std::to_string(stage) + " level " + std::to_string(level));
     ++played;
     game::LevelController* controller = Level();
-    engine::Log::Info("Autoplay: finished " + std::to_string(stage) + "-" + std::to_string(level) + " at " +
-                      std::to_string(controller ? controller->TotalCompletion() : 0.0f));
+    engine::Log::Info(
+        "Autoplay: finished " + std::to_string(stage) + "-" + std::to_string(level) +
+        (controller && controller->UsingTargetedCompletion() ? " (scored)" : " (free)") + " at " +
+        std::to_string(controller ? static_cast<int>(std::lround(controller->TotalCompletion())) : 0));
     CloseAdvertisement(d);
     if (soak && random() % 4 == 0) {
       engine::Input::Push({engine::InputEvent::Kind::KEY_DOWN, {}, engine::KEY_BACK});

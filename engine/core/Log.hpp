@@ -29,7 +29,7 @@ class Log {
   static std::vector<LogLine> Recent();
   static void ClearRecent();
 
-  static constexpr std::size_t MAX_KEPT = 2000;
+  static constexpr std::size_t MAX_KEPT = 20000;
 };
 
 // Collects every line written while it lives; tests use it to assert on the log.

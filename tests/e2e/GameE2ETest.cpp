@@ -143,6 +143,11 @@ TEST_F(GameE2E, BackKeyActsPerState) {
       {"click setting\nuntil SETTINGS 5\nkey back\nwait 0.8", "MENU"},
       {"click play\nuntil INGAME 20\nkey back\nwait 0.2", "PAUSE"},
       {"key back\nwait 0.8", "INGAME"},
+      {"finish\nwait 0.5\nkey back\nuntil INGAME 20", "INGAME"},  // a result goes on to the next level
+      {"click pause\nuntil PAUSE 5\nclick home\nuntil MENU 10\nwait 1.5\nclick stageSelect\nuntil "
+       "STAGESELECT 5\n"
+       "key back\nwait 0.8",
+       "MENU"},
   };
   std::string script;
   for (const auto& step : steps) {
@@ -182,6 +187,27 @@ TEST_F(GameE2E, ABadScriptLineStopsTheRun) {
   Outcome run = Play("until MENU 30\nclick nosuchbutton");
   EXPECT_EQ(run.code, 3);
   EXPECT_NE(run.output.find("no shown, interactable widget is called 'nosuchbutton'"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameE2E, AutoplayFinishesAllNineStagesWithEveryScoredLevelPerfect) {
+  Outcome run = Play("wait 0", "--autoplay");
+  ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+  EXPECT_EQ(StoredRecord()["stage"], 9);
+  std::size_t finished = 0;
+  for (const auto& line : run.dump["log"]) {
+    std::string text = line.get<std::string>();
+    if (text.find("Autoplay: finished") == std::string::npos) continue;
+    ++finished;
+    if (text.find("(scored)") != std::string::npos) {
+      EXPECT_NE(text.find(" at 100"), std::string::npos) << text;
+    }
+  }
+  EXPECT_EQ(finished, 3u + 8u * 4u);
+  EXPECT_TRUE(run.LogHas("Autoplay: finished 9-4"));
 }
 
 }  // namespace

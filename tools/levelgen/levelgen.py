@@ -277,35 +277,29 @@ class Level:
         for i, s in enumerate(stickers):
             if s["art"] not in self.art:
                 return [f"sticker {i}: no art named {s['art']!r}"]
-        placed = {}
-        for spot in ("rest", "target"):
-            polys = []
-            for i, s in enumerate(stickers):
-                p = self.outline(s, s.get(spot, s["rest"]))
-                polys.append(p)
-                if spot == "rest":
-                    continue  # in the pencil case, outside the page by design
-                if not inside(p, area):
-                    problems.append(f"sticker {i} ({s['art']}) leaves the allowed area at its {spot} spot")
-                for b in borders:
-                    if overlap(p, b):
-                        problems.append(f"sticker {i} ({s['art']}) touches a border at its {spot} spot")
-                        break
-            for i in range(len(polys) if spot == "target" else 0):
-                for j in range(i + 1, len(polys)):
-                    if overlap(polys[i], polys[j], margin=0.02):
-                        problems.append(f"stickers {i} and {j} overlap at their {spot} spots")
-            placed[spot] = polys
+        # Stickers rest in the pencil case, off the page; where they belong must be a clear drop.
+        targets = []
+        for i, s in enumerate(stickers):
+            p = self.outline(s, s["target"])
+            targets.append(p)
+            if not inside(p, area):
+                problems.append(f"sticker {i} ({s['art']}) leaves the allowed area at its target spot")
+            if any(overlap(p, b) for b in borders):
+                problems.append(f"sticker {i} ({s['art']}) touches a border at its target spot")
+        for i in range(len(targets)):
+            for j in range(i + 1, len(targets)):
+                if overlap(targets[i], targets[j], margin=0.02):
+                    problems.append(f"stickers {i} and {j} overlap at their target spots")
         if d.get("scored"):
-            problems += self.check_scored(placed)
+            problems += self.check_scored()
         if d.get("filling"):
-            problems += self.check_filling(placed, borders, area)
+            problems += self.check_filling(targets, borders, area)
         beats = [s.get("beat") for s in stickers]
         if len(set(beats)) != len(beats) or any(b not in BEATS for b in beats):
             problems.append("every sticker owns a different beat layer of " + ", ".join(BEATS))
         return problems
 
-    def check_scored(self, placed):
+    def check_scored(self):
         problems = []
         d = self.desc
         stickers = d["stickers"]
@@ -316,7 +310,7 @@ class Level:
             problems.append("a scored level has 4 or 5 shares")
         return problems
 
-    def check_filling(self, placed, borders, area):
+    def check_filling(self, targets, borders, area):
         problems = []
         f = self.desc["filling"]
         if not self.desc.get("scored"):
@@ -332,7 +326,7 @@ class Level:
             problems.append("the filling area leaves the allowed area")
         if any(overlap(hull, b) for b in borders):
             problems.append("the filling area touches a border")
-        for i, p in enumerate(placed["target"]):
+        for i, p in enumerate(targets):
             if overlap(hull, p, margin=0.02):
                 problems.append(f"the filling area overlaps sticker {i} at its target spot")
         return problems

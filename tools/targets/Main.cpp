@@ -1,11 +1,12 @@
 // targetgen: renders the target picture of every level scored by target spots, as the end-of-level
 // snapshot shows the page, with every sticker on its target and the filling area filled.
 //
-//   targetgen [--assets DIR] [--out DIR] [--check] [--rest] [LEVEL ...]
+//   targetgen [--assets DIR] [--out DIR] [--check] [LEVEL ...]
 //
 // LEVEL names a level ("2-1"); without any, every level template of the store. --check writes
-// nothing and fails when a picture is missing or differs from what the level makes. --rest draws
-// the stickers on their resting spots instead (for reviewing a layout; needs --out).
+// nothing and fails when a picture is missing or differs from what the level makes, or when a
+// picture is left that no scored level makes.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,8 +16,6 @@
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
-#include "engine/core/Log.hpp"
-#include "game/drawing/FillingSprite.hpp"
 #include "game/gameplay/LevelController.hpp"
 #include "tools/targets/LevelStage.hpp"
 
@@ -34,7 +33,7 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 
 int Usage(const std::string& problem) {
   std::cerr << "targetgen: " << problem << "\n"
-            << "usage: targetgen [--assets DIR] [--out DIR] [--check] [--rest] [LEVEL ...]\n";
+            << "usage: targetgen [--assets DIR] [--out DIR] [--check] [LEVEL ...]\n";
   return 2;
 }
 
@@ -44,7 +43,6 @@ int main(int argc, char** argv) {
   fs::path assets = SCRAPBEAT_SOURCE_ASSETS;
   fs::path out;
   bool check = false;
-  bool rest = false;
   std::vector<std::string> names;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -52,14 +50,11 @@ int main(int argc, char** argv) {
       (a == "--assets" ? assets : out) = argv[++i];
     else if (a == "--check")
       check = true;
-    else if (a == "--rest")
-      rest = true;
     else if (!a.empty() && a[0] == '-')
       return Usage("unknown option '" + a + "'");
     else
       names.push_back(a);
   }
-  if (rest && out.empty()) return Usage("--rest draws resting spots, not targets: give it an --out folder");
   if (out.empty()) out = assets / "Sprites" / "Targets";
 
   engine::Resources::SetRoot(assets.string());
@@ -76,9 +71,9 @@ int main(int argc, char** argv) {
       continue;
     }
     game::LevelController* level = stage.Level();
-    if (!level->UsingTargetedCompletion() && !rest) continue;
+    if (!level->UsingTargetedCompletion()) continue;
     std::string note;
-    if (level->usingFilling && !rest) {
+    if (level->usingFilling) {
       int frames = stage.GrowFill(MAX_FILL_FRAMES);
       if (frames < 0) {
         std::cerr << name << ": the fill never covers its area\n";
@@ -87,7 +82,7 @@ int main(int argc, char** argv) {
       }
       note = " (the fill covers its area after " + std::to_string(frames) + " frames)";
     }
-    if (!rest) stage.PlaceOnTargets();
+    stage.PlaceOnTargets();
     std::vector<std::uint8_t> png = stage.Picture().EncodePng();
     fs::path path = out / (name + ".png");
     made.insert(path.filename().string());
@@ -108,7 +103,7 @@ int main(int argc, char** argv) {
     std::cout << "wrote " << path.string() << note << "\n";
   }
   std::error_code ec;
-  if (all && !rest)
+  if (all)
     for (const auto& entry : fs::directory_iterator(out, ec))
       if (entry.path().extension() == ".png" && !made.count(entry.path().filename().string())) {
         std::cerr << entry.path().string() << ": no scored level makes it\n";
