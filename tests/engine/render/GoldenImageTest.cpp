@@ -37,7 +37,7 @@ TEST(GoldenImage, RotatedSpriteUnderTiltedPerspectiveCamera) {
   list.AddSprite(sprite, Placement({0.0f, 0.0f, 0.0f}, 30.0f), WHITE);
   Renderer renderer;
   renderer.Render(camera, list, target);
-  ExpectMatchesGolden(target.ReadTexture({0, 0, 160, 120}), "rotated_sprite_perspective");
+  ExpectMatchesGolden(target.ReadTexture({0, 0, 160, 120}), "rotated_sprite_tilted_camera");
 }
 
 TEST(GoldenImage, AlphaOverAlphaOnATransparentTarget) {
