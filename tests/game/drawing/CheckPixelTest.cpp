@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/drawing/CheckPixel.hpp"
+#include "game/drawing/FillingSprite.hpp"
+
+using namespace game;
+
+namespace {
+
+// A coverage camera looking at a square area sprite on a black background, as a filling level has.
+struct CoverageTest : ::testing::Test {
+  void SetUp() override {
+    rt.AddSystem<engine::RenderSystem>(1);
+    target = std::make_shared<engine::RenderTextureAsset>();
+    target->texture.Resize(128, 128);
+    engine::Object* camObject = rt.CreateObject("coverage");
+    camObject->transform.localPosition = {0, 0, -10};
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 1.0f;
+    cam->backgroundColor = {0, 0, 0, 1};
+    cam->targetTexture = target;
+    texture = std::make_shared<engine::Texture>(64, 64, engine::Color32{255, 255, 255, 255});
+    area = Square("area", 0.0f, {1, 1, 1, 1});
+    fill = rt.CreateObject("filling")->AddComponent<FillingSprite>();
+    fill->Enabled(false);
+    check = rt.CreateObject("check")->AddComponent<CheckPixel>();
+    check->renderTexture = target;
+    check->fillingSprite = fill;
+  }
+  // A sprite 4 units across (wider than the view) at depth z in the given colour.
+  engine::SpriteRenderer* Square(const char* name, float z, glm::vec4 colour) {
+    auto* sprite = rt.CreateObject(name)->AddComponent<engine::SpriteRenderer>();
+    sprite->GetTransform().localPosition = {0, 0, z};
+    sprite->GetTransform().localScale = {6.25f, 6.25f, 1};
+    sprite->sprite = std::make_shared<engine::SpriteAsset>();
+    sprite->sprite->sprite = engine::Sprite::FromTexture(texture);
+    sprite->color = colour;
+    return sprite;
+  }
+  engine::Runtime rt;
+  std::shared_ptr<engine::RenderTextureAsset> target;
+  std::shared_ptr<engine::Texture> texture;
+  engine::SpriteRenderer* area = nullptr;
+  FillingSprite* fill = nullptr;
+  CheckPixel* check = nullptr;
+};
+
+TEST_F(CoverageTest, OnlyExactWhiteCountsAndCountsAdd) {
+  rt.Frame(0.02);
+  EXPECT_EQ(check->CountWhite(), 128.0f * 128.0f);
+  check->CheckingPixelFirst();
+  check->CheckingPixelFirst();  // the same unchanged image counted twice doubles
+  EXPECT_EQ(fill->sizeAreaParent, 2.0f * 128 * 128);
+  area->color = {0.99f, 1, 1, 1};
+  rt.Frame(0.02);
+  EXPECT_EQ(check->CountWhite(), 0.0f);
+}
+
+TEST_F(CoverageTest, AFullCoverLeavesNoneAndNoCoverLeavesAll) {
+  rt.Frame(0.02);
+  fill->sizeAreaParent = check->CountWhite();
+  EXPECT_FLOAT_EQ((fill->sizeAreaParent - check->CountWhite()) / fill->sizeAreaParent * 100.0f, 0.0f);
+  auto* paint = Square("paint", -0.5f, {0.95f, 0.5f, 0.6f, 1});
+  paint->sortingOrder = 1;
+  rt.Frame(0.02);
+  EXPECT_FLOAT_EQ((fill->sizeAreaParent - check->CountWhite()) / fill->sizeAreaParent * 100.0f, 100.0f);
+}
+
+}  // namespace
