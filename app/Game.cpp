@@ -57,18 +57,6 @@ class WebPump : public engine::System {
   void Input() override { requests.Poll(); }
 };
 
-void RegisterTypes() {
-  engine::RegisterTemplateLoader();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterAnimTypes();
-  engine::AudioSystem::RegisterLoader(SAMPLE_RATE);
-  engine::TypeRegistry::Get().Register<engine::AudioSource>("AudioSource");
-  Velimoro::PylonKit::RegisterComponentTypes();
-  game::RegisterServicesTypes();
-  game::RegisterGameTypes();
-}
 
 template <class T>
 T* Find() {
@@ -198,7 +186,7 @@ int RunGame(const Options& options) {
   engine::Screen::SetResolution(options.width, options.height);
   engine::Resources::SetRoot(options.assets);
   engine::Resources::WaitOnPoll(options.headless);
-  RegisterTypes();
+  game::RegisterAllTypes(SAMPLE_RATE);
 
   engine::PrefsStore store(options.dataDir);
   engine::Prefs::Use(&store);

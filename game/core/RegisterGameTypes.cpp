@@ -1,6 +1,15 @@
 #include "game/core/RegisterGameTypes.hpp"
 
+#include "engine/anim/AnimTypes.hpp"
 #include "engine/assets/Reflect.hpp"
+#include "engine/assets/Template.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UiTypes.hpp"
+#include "game/servicekit/GameModule.hpp"
+#include "game/services/RegisterServicesTypes.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/LoadManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
@@ -79,6 +88,19 @@ void RegisterGameTypes() {
   r.Register<UISettings>("UISettings");
   r.Register<UIStageSelect>("UIStageSelect");
   r.Register<UITransition>("UITransition");
+}
+
+void RegisterAllTypes(int sampleRate) {
+  engine::RegisterTemplateLoader();
+  engine::RegisterRenderTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterPhysicsTypes();
+  engine::RegisterAnimTypes();
+  engine::AudioSystem::RegisterLoader(sampleRate);
+  engine::TypeRegistry::Get().Register<engine::AudioSource>("AudioSource");
+  Velimoro::PylonKit::RegisterComponentTypes();
+  RegisterServicesTypes();
+  RegisterGameTypes();
 }
 
 }  // namespace game

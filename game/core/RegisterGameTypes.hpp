@@ -6,4 +6,8 @@ namespace game {
 // the main scene can name them.
 void RegisterGameTypes();
 
+// Registers everything a running game needs: the runtime's components and asset loaders (audio
+// clips decoded at `sampleRate`), the service kit's and the game's own.
+void RegisterAllTypes(int sampleRate);
+
 }  // namespace game

@@ -64,16 +64,7 @@ void LevelStage::RegisterTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  engine::RegisterTemplateLoader();
-  engine::RegisterRenderTypes();
-  engine::RegisterUiTypes();
-  engine::RegisterPhysicsTypes();
-  engine::RegisterAnimTypes();
-  engine::AudioSystem::RegisterLoader(SAMPLE_RATE);
-  engine::TypeRegistry::Get().Register<engine::AudioSource>("AudioSource");
-  Velimoro::PylonKit::RegisterComponentTypes();
-  game::RegisterServicesTypes();
-  game::RegisterGameTypes();
+  game::RegisterAllTypes(SAMPLE_RATE);
 }
 
 std::vector<std::string> LevelStage::LevelNames() {
