@@ -1,6 +1,9 @@
 #include "GameHarness.hpp"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -210,6 +213,34 @@ bool FinishPhases(ScriptDriver& d, std::string& error) {
   return true;
 }
 
+void BackKey(ScriptDriver& d) {
+  engine::Input::Push({engine::InputEvent::Kind::KEY_DOWN, {}, engine::KEY_BACK});
+  d.Step();
+}
+
+// What a restless player does before getting on with a level: stray taps on the page, and now
+// and then the back key into the pause screen and out of it again.
+bool SoakInterruptions(ScriptDriver& d, std::mt19937& random, std::string& error) {
+  std::uniform_real_distribution<float> across(-3.0f, 3.0f);
+  for (int taps = static_cast<int>(random() % 3); taps > 0; --taps)
+    if (auto at = PlaneToScreen(across(random), across(random))) Tap(d, *at);
+  if (random() % 6 != 0) return true;
+  BackKey(d);
+  if (!d.RunUntil([] { return StateIs("PAUSE"); }, 5.0))
+    return (error = "the back key paused nothing", false);
+  BackKey(d);
+  if (!d.RunUntil(InGameReady, 5.0)) return (error = "the back key did not resume the level", false);
+  return true;
+}
+
+// Resident memory in MiB, read from the process's own statistics; 0 where they are not readable.
+double ResidentMiB() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0.0;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // Completes the current level as a player would: every sticker to its spot, then the phase that
 // follows; returns once the result state is applied. With `soak`, drops land with seeded random
 // offsets and stray taps and back keys come in between.
@@ -227,6 +258,7 @@ bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
       }
     d.RunFor(0.5);
   }
+  if (soak && !SoakInterruptions(d, *soak, error)) return false;
   game::LevelController* level = Level();
   for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
     std::optional<glm::vec2> offset;
@@ -238,14 +270,18 @@ bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
     if (!Place(d, i, offset, false, error)) return false;
     level = Level();
   }
-  // A drop that touched something is refused; place the stragglers exactly.
-  for (int attempt = 0; attempt < 3 && (level = Level()) && !level->itemList.empty(); ++attempt) {
+  // A drop that touched something is refused; place the stragglers exactly, and when a sticker
+  // dropped off its spot is in the way, a little to one side.
+  const glm::vec2 nudges[] = {{0.0f, 0.0f},  {0.0f, 0.0f},   {0.45f, 0.0f},  {-0.45f, 0.0f},
+                              {0.0f, 0.45f}, {0.0f, -0.45f}, {0.45f, 0.45f}, {-0.45f, -0.45f}};
+  for (glm::vec2 nudge : nudges) {
+    if (!(level = Level()) || level->itemList.empty()) break;
     bool all = true;
     for (std::size_t i = 0; i < level->itemList.size(); ++i) {
       game::PlayerControl* control = level->itemList[i] ? level->itemList[i]->PlayerControl() : nullptr;
       if (control && !control->IsComplete()) {
         all = false;
-        if (InGameReady() && !Place(d, i, std::nullopt, false, error)) return false;
+        if (InGameReady() && !Place(d, i, nudge, false, error)) return false;
       }
     }
     if (all) break;
@@ -302,9 +338,11 @@ int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
         (controller && controller->UsingTargetedCompletion() ? " (scored)" : " (free)") + " at " +
         std::to_string(controller ? static_cast<int>(std::lround(controller->TotalCompletion())) : 0));
     CloseAdvertisement(d);
+    if (soak && (played == 1 || played % 50 == 0))
+      engine::Log::Info("Autoplay: resident memory " + std::to_string(std::lround(ResidentMiB())) +
+                        " MiB after " + std::to_string(played) + " levels");
     if (soak && random() % 4 == 0) {
-      engine::Input::Push({engine::InputEvent::Kind::KEY_DOWN, {}, engine::KEY_BACK});
-      d.Step();
+      BackKey(d);
       CloseAdvertisement(d);
     } else if (!Continue(d, error)) {
       return fail("after " + std::to_string(stage) + "-" + std::to_string(level));
