@@ -28,6 +28,7 @@
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/DrawLine.hpp"
 #include "game/drawing/FillingSprite.hpp"
+#include "game/drawing/Screenshot.hpp"
 #include "game/feedback/AudioManager.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/LevelController.hpp"
@@ -455,6 +456,18 @@ void AddGameCommands() {
            return (error = "cannot save a screenshot to '" + args[0] + "'", false);
          return true;
        }});
+  Harness::AddCommand({"snapshot", 1, 1, "FILE.png", [](ScriptDriver&, const Args& args, std::string& error) {
+                         game::GameManager* gm = Find<game::GameManager>();
+                         game::Screenshot* shot = gm ? gm->Screenshot() : nullptr;
+                         const engine::SpriteAsset* sprite =
+                             shot && shot->img ? shot->img->sprite.get() : nullptr;
+                         const engine::Texture* texture = sprite ? sprite->sprite.GetTexture() : nullptr;
+                         if (!texture)
+                           return (error = "no level has ended yet, so there is no snapshot", false);
+                         if (!texture->SavePng(args[0]))
+                           return (error = "cannot save the snapshot to '" + args[0] + "'", false);
+                         return true;
+                       }});
   WorldPointer("wdown", InputEvent::Kind::POINTER_DOWN);
   WorldPointer("wmove", InputEvent::Kind::POINTER_MOVE);
   WorldPointer("wup", InputEvent::Kind::POINTER_UP);
@@ -512,6 +525,11 @@ void AddGameDump() {
     for (const auto& t : engine::VisibleTexts()) out.push_back(t);
     return out;
   });
+  Harness::AddDump("buttons", [] {
+    Json out = Json::array();
+    for (const std::string& name : engine::ClickableWidgets()) out.push_back(name);
+    return out;
+  });
   Harness::AddDump("record", [] {
     game::GameManager* gm = Find<game::GameManager>();
     return gm ? engine::WriteValue(gm->Record()) : Json(nullptr);
@@ -561,9 +579,13 @@ void AddGameDump() {
     game::LevelController* level = Level();
     game::FillingSprite* f = level ? level->FillingSprite() : nullptr;
     if (!f) return Json(nullptr);
+    game::CheckPixel* check = level->CheckPixel();
     return Json{{"sizeAreaParent", f->sizeAreaParent},
                 {"sizeAreaFilling", f->sizeAreaFilling},
-                {"canFill", f->canFill}};
+                {"canFill", f->canFill},
+                {"whiteNow", check ? Json(check->CountWhite()) : Json(nullptr)},
+                {"gauge", f->fillBar ? Json(f->fillBar->FillAmount()) : Json(nullptr)},
+                {"growth", f->fillingPos ? Json(f->fillingPos->transform.localScale.x) : Json(nullptr)}};
   });
   Harness::AddDump("lines", [] {
     Json out = Json::array();
@@ -571,8 +593,16 @@ void AddGameDump() {
     if (!gm || !gm->drawLine) return out;
     for (const auto& line : gm->drawLine->Lines())
       if (line)
-        if (auto* renderer = line->GetComponent<engine::LineRenderer>())
-          out.push_back({{"points", renderer->PositionCount()}, {"startWidth", renderer->startWidth}});
+        if (auto* renderer = line->GetComponent<engine::LineRenderer>()) {
+          Json positions = Json::array();
+          for (int i = 0; i < renderer->PositionCount(); ++i) {
+            glm::vec3 p = renderer->GetPosition(i);
+            positions.push_back({p.x, p.y});
+          }
+          out.push_back({{"points", renderer->PositionCount()},
+                         {"positions", positions},
+                         {"startWidth", renderer->startWidth}});
+        }
     return out;
   });
   Harness::AddDump("calls", [] {

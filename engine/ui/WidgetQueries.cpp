@@ -16,19 +16,29 @@ UiRect ShownPart(const WidgetSlot& slot) {
       .Intersect(slot.clip);
 }
 
+bool Interactable(const WidgetSlot& slot) {
+  for (Selectable* s : slot.object->GetComponents<Selectable>())
+    if (s->IsInteractable()) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<glm::vec2> FindClickableWidget(const std::string& name) {
   std::optional<glm::vec2> found;
   for (const WidgetSlot& slot : EventRouter::Widgets()) {
-    if (slot.object->name != name) continue;
-    bool clickable = false;
-    for (Selectable* s : slot.object->GetComponents<Selectable>())
-      clickable = clickable || s->IsInteractable();
+    if (slot.object->name != name || !Interactable(slot)) continue;
     UiRect shown = ShownPart(slot);
-    if (clickable && !shown.Empty()) found = shown.Center();  // a later one is in front
+    if (!shown.Empty()) found = shown.Center();  // a later one is in front
   }
   return found;
+}
+
+std::vector<std::string> ClickableWidgets() {
+  std::vector<std::string> out;
+  for (const WidgetSlot& slot : EventRouter::Widgets())
+    if (Interactable(slot) && !ShownPart(slot).Empty()) out.push_back(slot.object->name);
+  return out;
 }
 
 std::vector<std::string> VisibleTexts() {

@@ -11,6 +11,9 @@ namespace engine {
 // interactable button or toggle whose object is named `name`; nothing when there is none on screen.
 std::optional<glm::vec2> FindClickableWidget(const std::string& name);
 
+// The object names of every shown, enabled, interactable button and toggle, in drawing order.
+std::vector<std::string> ClickableWidgets();
+
 // The strings of every shown, enabled, not fully transparent text label with some part on screen,
 // in drawing order.
 std::vector<std::string> VisibleTexts();

@@ -67,6 +67,8 @@ void UIResult::EnableUIResult() {
   LevelController* level = gm ? gm->LevelController() : nullptr;
   if (dimmer && !dimmerColor.empty()) dimmer->color = dimmerColor[0];
   auto next = [this](std::size_t i) { return i < nextStage.size() ? ObjectOf(nextStage[i]) : nullptr; };
+  Show(successHeader.Get(), true);
+  Show(failHeader.Get(), false);
   if (gm && gm->Level() <= 4) {
     Show(failPanel.Get(), false);
     Show(next(0), true);
@@ -94,6 +96,8 @@ void UIResult::EnableUIResult() {
     return;
   }
   if (completePanel) completePanel->Enabled(false);
+  Show(successHeader.Get(), false);
+  Show(failHeader.Get(), true);
   Show(failPanel.Get(), true);
   Show(next(0), false);
   Show(next(1), true);

@@ -24,9 +24,12 @@ class UIResult : public engine::Behaviour {
   std::vector<glm::vec4> dimmerColor;
   engine::Ref<engine::Image> dimmer;
   std::vector<engine::Ref<engine::Image>> compareImage;
+  // The title and stars over a page that passed, and the ones over a page of 50 % or less.
+  engine::Ref<engine::Object> successHeader;
+  engine::Ref<engine::Object> failHeader;
 
   ENGINE_REFLECT(UIResult, nextStage, watchAds, completeText, percentageText, completePanel, failPanel,
-                 dimmerColor, dimmer, compareImage)
+                 dimmerColor, dimmer, compareImage, successHeader, failHeader)
 
   // The compliment for a completion, by band (low up to 50, middle up to 80, high above) and draw.
   static const char* GradeText(float completion, int draw);

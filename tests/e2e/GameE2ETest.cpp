@@ -1,79 +1,8 @@
 // Plays the real game through the headless harness and reads its state dump.
-#include <gtest/gtest.h>
-#include <unistd.h>
+#include "GameRun.hpp"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
+namespace e2e {
 namespace {
-
-struct Outcome {
-  int code = -1;
-  Json dump;
-  std::string output;
-  bool LogHas(const std::string& fragment) const {
-    for (const auto& line : dump["log"])
-      if (line.get<std::string>().find(fragment) != std::string::npos) return true;
-    return false;
-  }
-  std::size_t LogCount(const std::string& fragment) const {
-    std::size_t n = 0;
-    for (const auto& line : dump["log"]) n += line.get<std::string>().find(fragment) != std::string::npos;
-    return n;
-  }
-};
-
-class GameE2E : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data_ = fs::temp_directory_path() /
-            ("scrapbeat-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(data_);
-    fs::create_directories(data_);
-  }
-  void TearDown() override { fs::remove_all(data_); }
-
-  // Runs a script (lines joined with newlines) on the data folder of this test; the dump ends it.
-  Outcome Play(const std::string& script, const std::string& extra = "") {
-    fs::path file = data_ / "script.txt";
-    fs::path dump = data_ / "dump.json";
-    fs::path out = data_ / "output.txt";
-    fs::remove(dump);
-    std::ofstream(file) << script << "\n";
-    std::string command = std::string(SCRAPBEAT_BIN) + " --headless --assets " + SCRAPBEAT_ASSETS +
-                          " --data-dir " + data_.string() + " --script " + file.string() + " --dump " +
-                          dump.string() + " " + extra + " > " + out.string() + " 2>&1";
-    Outcome run;
-    int status = std::system(command.c_str());
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(out);
-    std::stringstream text;
-    text << in.rdbuf();
-    run.output = text.str();
-    if (fs::exists(dump)) run.dump = Json::parse(std::ifstream(dump));
-    return run;
-  }
-
-  Json StoredRecord() {
-    std::ifstream in(data_ / "prefs.json");
-    if (!in) return nullptr;
-    Json prefs = Json::parse(in);
-    return prefs.contains("_data") ? Json::parse(prefs["_data"].get<std::string>()) : Json(nullptr);
-  }
-
-  fs::path data_;
-};
-
-// Waits for the menu, then for the first level to be playable.
-const char* START = "until MENU 30\nclick play\nuntil INGAME 20\n";
 
 TEST_F(GameE2E, FirstRunStartsAtStageOneBehindTheMenu) {
   Outcome run = Play("until MENU 30\nwait 0.5");
@@ -189,10 +118,6 @@ TEST_F(GameE2E, ABadScriptLineStopsTheRun) {
   EXPECT_NE(run.output.find("no shown, interactable widget is called 'nosuchbutton'"), std::string::npos);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(GameE2E, AutoplayFinishesAllNineStagesWithEveryScoredLevelPerfect) {
   Outcome run = Play("wait 0", "--autoplay");
   ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
@@ -211,3 +136,4 @@ TEST_F(GameE2E, AutoplayFinishesAllNineStagesWithEveryScoredLevelPerfect) {
 }
 
 }  // namespace
+}  // namespace e2e

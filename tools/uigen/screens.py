@@ -242,10 +242,10 @@ def stage_select():
 
 # --- Result --------------------------------------------------------------------------------------
 
-def stars_row(y, sizes=(96, 128, 96), spread=150, lift=22):
+def stars_row(y, sizes=(96, 128, 96), spread=150, lift=22, color="#ffffffff"):
     """Three stars, the middle one bigger and higher, the outer ones tilted outwards."""
     places = [(-spread, 0, 12), (0, lift, 0), (spread, 0, -12)]
-    return [image("Star%d" % i, "UI/Star", rect((size, size), (x, y + dy), rotation=tilt))
+    return [image("Star%d" % i, "UI/Star", rect((size, size), (x, y + dy), rotation=tilt), color)
             for i, (size, (x, dy, tilt)) in enumerate(zip(sizes, places))]
 
 
@@ -261,6 +261,11 @@ def result():
     stars = stars_row(30)
     title = label("Title", "PAGE COMPLETE!", 84, (0, -80), (1000, 120), color=CREAM)
     header = Node("Header", rect((1080, 300), (0, -190), TOP), children=stars + [title])
+    # A page of 50 % or less gets greyed stars and a gentler title instead.
+    fail_stars = stars_row(30, color="#8a7a6cff")
+    fail_title = label("Title", "SO CLOSE!", 84, (0, -80), (1000, 120), color=CREAM)
+    fail_header = Node("FailHeader", rect((1080, 300), (0, -190), TOP), children=fail_stars + [fail_title],
+                       active=False)
     target = compare_frame("TargetFrame", "compareImage0", "TARGET", GOLD, -245, 3)
     yours = compare_frame("YoursFrame", "compareImage1", "YOURS", MINT, 245, -3)
     compare = Node("Compare", rect((1080, 780), (0, 250)), children=[target, yours])
@@ -274,18 +279,20 @@ def result():
     next_fail = button("nextStage1", "gray", rect((520, 140), (0, -100)), "Next", "CONTINUE", 52, 76)
     fail_panel = Node("failPanel", rect((1080, 420), (0, 225), BOTTOM), children=[watch, next_fail])
     root = Node("Result", stretch(), [animator("Result", "Open")],
-                [shade, header, compare, complete, next_ok, fail_panel])
+                [shade, header, fail_header, compare, complete, next_ok, fail_panel])
     root.components.insert(0, Component(
         "UIResult", nextStage=[next_ok.ref(), next_fail.ref()], watchAds=watch.ref(), completeText=compliment.ref(),
         percentageText=percentage.ref(), completePanel=complete.ref(), failPanel=fail_panel.ref(),
+        successHeader=header.ref(), failHeader=fail_header.ref(),
         dimmerColor=["#2b1d1473", "#2b1d14d0"], dimmer=shade.ref(),
         compareImage=[target.children[1].ref(), yours.children[1].ref()]))
     anim = Animation(root)
     opening = anim.state("Open", 0.8)
-    for i, star in enumerate(stars):
-        t = 0.15 + i * 0.1
-        opening.scale(star, [(0, 0), (t, 0, "outBack"), (t + 0.35, 1)])
-    opening.scale(title, [(0, 0.6, "outBack"), (0.35, 1)]).alpha(title, [(0, 0), (0.2, 1)])
+    for row, heading in ((stars, title), (fail_stars, fail_title)):
+        for i, star in enumerate(row):
+            t = 0.15 + i * 0.1
+            opening.scale(star, [(0, 0), (t, 0, "outBack"), (t + 0.35, 1)])
+        opening.scale(heading, [(0, 0.6, "outBack"), (0.35, 1)]).alpha(heading, [(0, 0), (0.2, 1)])
     opening.scale(target, [(0, 0.7, "outBack"), (0.4, 1)]).scale(yours, [(0, 0.7), (0.1, 0.7, "outBack"), (0.5, 1)])
     opening.scale(complete, [(0, 0.6), (0.25, 0.6, "outBack"), (0.6, 1)])
     pop_in(opening, [next_ok, watch, next_fail], 0.0, 0.05)

@@ -1,0 +1,100 @@
+#pragma once
+// Runs the real binary headless with a script on a data folder of its own and reads its dump.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace e2e {
+
+struct Outcome {
+  int code = -1;
+  Json dump;
+  std::string output;
+  bool LogHas(const std::string& fragment) const {
+    for (const auto& line : dump["log"])
+      if (line.get<std::string>().find(fragment) != std::string::npos) return true;
+    return false;
+  }
+  std::size_t LogCount(const std::string& fragment) const {
+    std::size_t n = 0;
+    for (const auto& line : dump["log"]) n += line.get<std::string>().find(fragment) != std::string::npos;
+    return n;
+  }
+};
+
+class GameE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    data_ = fs::temp_directory_path() /
+            ("scrapbeat-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+  }
+  void TearDown() override {
+    if (!::getenv("KEEP_E2E")) fs::remove_all(data_);
+  }
+
+  // Runs a script (lines joined with newlines) on the data folder of this test; the dump ends it.
+  Outcome Play(const std::string& script, const std::string& extra = "") {
+    fs::path file = data_ / "script.txt";
+    fs::path dump = data_ / "dump.json";
+    fs::path out = data_ / "output.txt";
+    fs::remove(dump);
+    std::ofstream(file) << script << "\n";
+    std::string command = std::string(SCRAPBEAT_BIN) + " --headless --assets " + SCRAPBEAT_ASSETS +
+                          " --data-dir " + data_.string() + " --script " + file.string() + " --dump " +
+                          dump.string() + " " + extra + " > " + out.string() + " 2>&1";
+    Outcome run;
+    int status = std::system(command.c_str());
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    if (fs::exists(dump)) run.dump = Json::parse(std::ifstream(dump));
+    return run;
+  }
+
+  Json StoredRecord() {
+    std::ifstream in(data_ / "prefs.json");
+    if (!in) return nullptr;
+    Json prefs = Json::parse(in);
+    return prefs.contains("_data") ? Json::parse(prefs["_data"].get<std::string>()) : Json(nullptr);
+  }
+
+  // Starts the next run from a stored record: stage and level to play, every tutorial done but the
+  // ones named.
+  void StoreRecord(int stage, int level, bool tutorialDrawing = false, bool tutorialFilling = false) {
+    Json record = {{"sound", true},
+                   {"vibrate", true},
+                   {"BGM", true},
+                   {"stage", stage},
+                   {"level", level},
+                   {"currStage", stage},
+                   {"tutorialControl", false},
+                   {"tutorialMatching", false},
+                   {"tutorialDrawing", tutorialDrawing},
+                   {"tutorialFilling", tutorialFilling}};
+    std::ofstream(data_ / "prefs.json") << Json{{"_data", record.dump()}}.dump();
+  }
+
+  Json Read(const std::string& name) const { return Json::parse(std::ifstream(data_ / name)); }
+  std::string At(const std::string& name) const { return (data_ / name).string(); }
+
+  fs::path data_;
+};
+
+// Waits for the menu, then for the first level to be playable.
+inline const char* START = "until MENU 30\nclick play\nuntil INGAME 20\n";
+
+}  // namespace e2e
