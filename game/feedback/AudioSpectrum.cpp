@@ -34,8 +34,8 @@ void AudioSpectrum::SetBar(std::size_t i, engine::Object* bar) {
 void AudioSpectrum::OnFirstFrame() {
   if (!startOnFirstFrame) return;
   Init();
-  // The bars stand in a row centred on this object, each growing from its foot.
-  if (barSprite) {
+  // The bars stand in a row centred on this object, each stretching about its sprite's pivot.
+  if (barSprite && !visualList.empty()) {
     float width = barSpacing * static_cast<float>(visualList.size() - 1);
     for (std::size_t i = 0; i < visualList.size(); ++i) {
       engine::Object* bar = engine::CreateObject("Bar" + std::to_string(i), GetObject());

@@ -21,7 +21,9 @@ class AudioSpectrum : public engine::Behaviour {
   float keepPercentage = 0.5f;
   bool act = false;
   int amnVisual = 12;
-  // The look of the bars this component makes for itself (the slots stay empty without one).
+  // The look of the bars this component makes for itself (the slots stay empty without one). A bar
+  // stretches about the sprite's pivot, its centre: a sprite drawn in its upper half grows upwards
+  // from its foot.
   std::shared_ptr<engine::SpriteAsset> barSprite;
   glm::vec4 barColor{1.0f};
   float barSpacing = 0.5f;

@@ -17,13 +17,16 @@ A description names the stickers (art from content/art/stickers.json), the spot 
 sticker belongs on ("target", world units; a free-placement level may give "rest" instead, its
 suggested spot), the beat layer each sticker owns, and the level's optional phases: "drawing": true,
 or "filling": {"shape": a name of fillshapes.SHAPES, "at": [x, y], "size": the area's width in
-units, "colour": the index of the HUD's fill colour that earns the bonus}. Stickers rest in the
-pencil case. The generator lays out the page, the pencil case, the allowed area and the borders
-around it and around the printed decorations (content/art/decor.json), the filling area with its
-coverage camera and gauge, and checks that every sticker on its target is an accepted drop: inside
-the allowed area, clear of every border and of every other sticker; the filling area is clear of
-every target too. --check only verifies, and also that the committed outputs are what the
-descriptions make. --targetgen runs the target renderer (tools/targets) after writing.
+units, "colour": the index of the HUD's fill colour that earns the bonus}; and an optional music
+display, "spectrum": {"at": [x, y] the foot of the row's middle, "bars": how many, "colour":
+"#rrggbb" or "#rrggbbaa", "spacing": units from one bar to the next (optional)}, a row of bars on
+the page that jump with the beat layers of the placed stickers. Stickers rest in the pencil case.
+The generator lays out the page, the pencil case, the allowed area and the borders around it and
+around the printed decorations (content/art/decor.json), the filling area with its coverage camera
+and gauge, and checks that every sticker on its target is an accepted drop: inside the allowed
+area, clear of every border and of every other sticker; the filling area and the room the bars jump
+in are clear of every target too. --check only verifies, and also that the committed outputs are
+what the descriptions make. --targetgen runs the target renderer (tools/targets) after writing.
 """
 import json
 import math
@@ -75,6 +78,19 @@ PEN_TIP = 0.44         # the nib's tip lies this far below the pen sprite's cent
 PEN_SORT = 16
 GAUGE_SIZE = (720, 72)  # reference pixels; UI/Gauge is 600 x 60
 GAUGE_Y = 470           # reference pixels above the bottom of the screen, clear of the HUD's fill panel and hint
+
+# The music display. Its bar sprite is drawn at twice the page's resolution, so the row is built at
+# half scale; a bar at rest is BAR_SIZE units, its foot on the sprite's centre, and it stretches
+# upwards only. The row keeps SPECTRUM_REACH times the resting height clear above its feet: with
+# four beat layers playing a bar stays under it nearly all the time, and a rare taller jump passes
+# behind the stickers, which are drawn over the bars.
+SPECTRUM_SPRITE = "Sprites/VFX/SpectrumBar"
+SPECTRUM_SCALE = 0.5
+BAR_SIZE = (0.18, 0.44)
+SPECTRUM_REACH = 2.5
+SPECTRUM_SPACING = 0.4
+SPECTRUM_Z = -0.003    # over the printed decorations, under the stickers
+MAX_BARS = 24
 
 
 def load(path):
@@ -294,6 +310,8 @@ class Level:
             problems += self.check_scored()
         if d.get("filling"):
             problems += self.check_filling(targets, borders, area)
+        if "spectrum" in d:
+            problems += self.check_spectrum(targets, borders, area)
         beats = [s.get("beat") for s in stickers]
         if len(set(beats)) != len(beats) or any(b not in BEATS for b in beats):
             problems.append("every sticker owns a different beat layer of " + ", ".join(BEATS))
@@ -330,6 +348,53 @@ class Level:
             if overlap(hull, p, margin=0.02):
                 problems.append(f"the filling area overlaps sticker {i} at its target spot")
         return problems
+
+    def spectrum_box(self):
+        """The room the bars take: from their feet to as high as they jump."""
+        sp = self.desc["spectrum"]
+        span = sp.get("spacing", SPECTRUM_SPACING) * (sp["bars"] - 1) + BAR_SIZE[0]
+        height = BAR_SIZE[1] * SPECTRUM_REACH
+        return box(sp["at"][0], sp["at"][1] + height / 2, span, height)
+
+    def check_spectrum(self, targets, borders, area):
+        sp = self.desc["spectrum"]
+        if not isinstance(sp, dict):
+            return ["the spectrum is {\"at\": [x, y], \"bars\": n, \"colour\": \"#rrggbb\"}"]
+        at, bars, spacing = sp.get("at"), sp.get("bars"), sp.get("spacing", SPECTRUM_SPACING)
+        colour = sp.get("colour")
+        problems = []
+        if not (isinstance(at, list) and len(at) == 2 and all(isinstance(v, (int, float)) for v in at)):
+            return ["the spectrum is placed by \"at\": [x, y]"]
+        if not (isinstance(bars, int) and 1 <= bars <= MAX_BARS):
+            return [f"the spectrum has 1 to {MAX_BARS} bars"]
+        if not (isinstance(spacing, (int, float)) and spacing >= BAR_SIZE[0]):
+            return [f"the spectrum's bars are at least {BAR_SIZE[0]} units apart"]
+        if not (isinstance(colour, str) and len(colour) in (7, 9) and colour[0] == "#"
+                and all(c in "0123456789abcdefABCDEF" for c in colour[1:])):
+            problems.append("the spectrum's colour is \"#rrggbb\" or \"#rrggbbaa\"")
+        room = self.spectrum_box()
+        if not inside(room, area):
+            problems.append("the spectrum leaves the allowed area")
+        if any(overlap(room, b) for b in borders):
+            problems.append("the spectrum touches a border")
+        for i, p in enumerate(targets):
+            if overlap(room, p, margin=0.02):
+                problems.append(f"the spectrum reaches sticker {i} at its target spot")
+        if self.desc.get("filling") and overlap(room, convex_hull(self.fill_outline()), margin=0.02):
+            problems.append("the spectrum reaches the filling area")
+        return problems
+
+    def spectrum(self):
+        """The music display: bars that the component makes for itself on the level's first frame, with
+        no collider, so they never stand in the way of a drop. The target pictures are drawn from the
+        level as built, before any frame, so they leave the moving bars out."""
+        sp = self.desc["spectrum"]
+        spacing = sp.get("spacing", SPECTRUM_SPACING)
+        return obj("Spectrum", [comp("AudioSpectrum", {
+            "amnVisual": sp["bars"], "barSprite": "@" + SPECTRUM_SPRITE, "barColor": sp["colour"],
+            "barSpacing": round(spacing / SPECTRUM_SCALE, 4), "startOnFirstFrame": True})],
+            position=(sp["at"][0] - PAGE_CENTRE[0], sp["at"][1] - PAGE_CENTRE[1], SPECTRUM_Z),
+            scale=scale3(SPECTRUM_SCALE))
 
     def sticker(self, i, s):
         art = self.art[s["art"]]
@@ -423,6 +488,9 @@ class Level:
         for n, (bx, by, bw, bh) in enumerate(self.borders()):
             page.append(obj(f"Border{n + 1}", [trigger_box(bw, bh)], tag="Border",
                             position=(bx - PAGE_CENTRE[0], by - PAGE_CENTRE[1], 0)))
+        # The bars belong to the page: they open and close with it, under its cover.
+        if "spectrum" in d:
+            page.append(self.spectrum())
         page.append(obj("Cover", [sprite("Sprites/Diary/Cover", 20)], position=(0, 0, -0.5)))
         if d.get("drawing"):
             page.append(obj("DrawArea", [comp("BoxCollider", {"center": [0, 0, 0], "size": [INSIDE_SIZE[0],

@@ -29,6 +29,16 @@ def glow():
     return document(128, 128, '<circle cx="64" cy="64" r="64" fill="url(#g)"/>', defs)
 
 
+def spectrum_bar():
+    """48 x 192: one bar of the music display, white for tinting. The bar fills the upper half only,
+    so its foot lies on the sprite's centre (the pivot) and a vertical stretch grows it upwards."""
+    defs = shadow_filter(2, 2, 0.22, "s")
+    bar = '<rect x="6" y="8" width="36" height="88" rx="13"'
+    body = (f'{bar} fill="#fff" filter="url(#s)"/>{bar} fill="#f1f1f1"/>'
+            '<rect x="12" y="15" width="7" height="70" rx="3.5" fill="#fff"/>')
+    return document(48, 192, body, defs)
+
+
 def brush():
     """64 x 64 round tip: solid to 55 % of the radius, then a smooth falloff."""
     stops = "".join(f'<stop offset="{num(0.55 + 0.45 * t)}" stop-color="#fff" '

@@ -1,6 +1,7 @@
 // The generated level templates, built as the game builds them: every reference resolves, a
 // filling level's area is found by a press and measured by its coverage camera, the fill covers it
-// in a hold of a few seconds, and a drawing level's page is hit by the drawing ray.
+// in a hold of a few seconds, a drawing level's page is hit by the drawing ray, and a page's music
+// display puts up its bars by itself, with no collider, and they rise once a beat plays.
 #include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
@@ -10,17 +11,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationSystem.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
+#include "game/feedback/AudioSpectrum.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/LevelController.hpp"
 #include "tools/targets/LevelStage.hpp"
@@ -53,6 +60,24 @@ std::vector<std::string> Levels(const std::string& flag = "") {
             c.value("fields", engine::Json::object()).value(flag, false))
           names.push_back(name);
     if (flag.empty() || !found) names.push_back(name);
+  }
+  return names;
+}
+
+bool HasComponent(const engine::Json& node, const std::string& type) {
+  for (const auto& c : node.value("components", engine::Json::array()))
+    if (c.value("type", "") == type) return true;
+  for (const auto& child : node.value("children", engine::Json::array()))
+    if (HasComponent(child, type)) return true;
+  return false;
+}
+
+// The levels whose template carries a component of this type somewhere in its tree.
+std::vector<std::string> LevelsWith(const std::string& type) {
+  std::vector<std::string> names;
+  for (const std::string& name : Levels()) {
+    auto found = engine::Resources::Load<engine::Template>("Prefabs/Stage/LevelController " + name);
+    if (found && HasComponent(found->root, type)) names.push_back(name);
   }
   return names;
 }
@@ -177,8 +202,65 @@ TEST_P(DrawingLevel, RayMeetsThePage) {
   }
 }
 
+// The level as the game runs it, frame by frame with its sound, rather than drawn once.
+class SpectrumLevel : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    UseAssets();
+    tools::LevelStage::RegisterTypes();
+    game::GameManager::ResetForNewRuntime();
+    engine::Physics2D::Ensure(rt);
+    engine::AnimationSystem::Of(rt);
+    rt.AddSystem<engine::AudioSystem>(engine::AudioSinkKind::NONE, 44100);
+    auto found = engine::Resources::Load<engine::Template>("Prefabs/Stage/LevelController " + GetParam());
+    ASSERT_TRUE(found);
+    engine::Object* root = engine::Instantiate(*found);
+    level = root->GetComponent<game::LevelController>();
+    spectrum = root->GetComponentInChildren<game::AudioSpectrum>(true);
+    ASSERT_TRUE(level && spectrum);
+    level->Enabled(false);  // no HUD here: only its stickers are wanted
+    game::GameManager::Instance()->LevelController(level);
+  }
+  void Run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * FRAMES_PER_SECOND); ++i) rt.Frame(1.0 / FRAMES_PER_SECOND);
+  }
+  float Tallest() const {
+    float tallest = 0.0f;
+    for (const auto& bar : spectrum->VisualList()) tallest = std::max(tallest, bar->transform.localScale.y);
+    return tallest;
+  }
+
+  engine::LogCapture log;
+  engine::Runtime rt;
+  game::LevelController* level = nullptr;
+  game::AudioSpectrum* spectrum = nullptr;
+};
+
+TEST_P(SpectrumLevel, BarsStandByThemselvesWithoutCollidersAndRiseWithABeat) {
+  Run(0.5f);
+  EXPECT_TRUE(log.Texts(engine::LogLevel::ERROR).empty()) << log.Texts(engine::LogLevel::ERROR).front();
+  ASSERT_TRUE(spectrum->act);
+  ASSERT_EQ(spectrum->VisualList().size(), static_cast<std::size_t>(spectrum->amnVisual));
+  for (const auto& bar : spectrum->VisualList()) {
+    ASSERT_TRUE(bar);
+    auto* sprite = bar->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(sprite && sprite->sprite);
+  }
+  // Nothing of the display may refuse a drop: stickers are refused on touching another collider.
+  EXPECT_TRUE(spectrum->GetObject()->GetComponentsInChildren<engine::Collider2D>(true).empty());
+  EXPECT_FLOAT_EQ(Tallest(), 1.0f) << "the bars move before any beat is heard";
+
+  ASSERT_FALSE(level->itemList.empty());
+  engine::AudioSource* beat = level->itemList[0]->ItemBeat();
+  ASSERT_TRUE(beat);
+  beat->Volume(1.0f);  // as a placed sticker's layer, faded in
+  Run(0.5f);
+  EXPECT_GT(Tallest(), 1.1f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Templates, GeneratedLevel, testing::ValuesIn(Levels()), Name);
 INSTANTIATE_TEST_SUITE_P(Templates, FillingLevel, testing::ValuesIn(Levels("usingFilling")), Name);
 INSTANTIATE_TEST_SUITE_P(Templates, DrawingLevel, testing::ValuesIn(Levels("usingDrawing")), Name);
+INSTANTIATE_TEST_SUITE_P(Templates, SpectrumLevel, testing::ValuesIn(LevelsWith("AudioSpectrum")), Name);
 
 }  // namespace

@@ -50,10 +50,21 @@ def without_filling(d):
     del d["filling"]
 
 
+# A music display along the bottom of the page, clear of every target and of the filling area.
+SPECTRUM = {"at": [0.2, -2.6], "bars": 8, "colour": "#e0709f"}
+
+
+def spectrum(**change):
+    def edit(d):
+        d["spectrum"] = dict(SPECTRUM, **change)
+    return edit
+
+
 class PlacementRules(unittest.TestCase):
     def test_a_good_level_passes(self):
         self.assertEqual(problems(FILLING), [])
         self.assertEqual(problems(changed(without_filling)), [])
+        self.assertEqual(problems(changed(spectrum())), [])
 
     def test_broken_levels_are_refused(self):
         cases = [
@@ -75,6 +86,13 @@ class PlacementRules(unittest.TestCase):
              lambda d: d["stickers"].append({"art": "bee", "target": [0.2, -1.0], "beat": "chords"}),
              "a filling level has 4 stickers"),
             ("3 stickers, no filling", lambda d: (without_filling(d), d["stickers"].pop()), "4 or 5 shares"),
+            # The bars jump well above their feet: that room counts, not only the bars at rest.
+            ("bars jumping into a target", spectrum(at=[1.5, -2.0]), "the spectrum reaches sticker 3 at its target"),
+            ("bars into the filling area", spectrum(at=[0.2, -0.9], bars=2), "the spectrum reaches the filling area"),
+            ("bars off the page", spectrum(at=[0.2, -3.9]), "the spectrum leaves the allowed area"),
+            ("no bars", spectrum(bars=0), "the spectrum has 1 to"),
+            ("bars on each other", spectrum(spacing=0.1), "bars are at least"),
+            ("a colour by name", spectrum(colour="pink"), "the spectrum's colour is"),
         ]
         for what, edit, reason in cases:
             with self.subTest(what):
