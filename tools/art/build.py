@@ -141,11 +141,18 @@ def fit_sticker(shapes, tmp, key):
     return round(s, 4), round(FIT_CENTRE[0] - s * cx, 2), round(FIT_CENTRE[1] - s * cy, 2)
 
 
+# Folders of assets/Sprites that the level generator makes (fill shapes, target pictures).
+NOT_OURS = ("Fill", "Targets")
+
+
 def build(out):
     svg_root = os.path.join(out, "content", "art", "svg")
     png_root = os.path.join(out, "assets", "Sprites")
-    for d in (svg_root, png_root):
-        shutil.rmtree(d, ignore_errors=True)
+    shutil.rmtree(svg_root, ignore_errors=True)
+    if os.path.isdir(png_root):
+        for name in os.listdir(png_root):
+            if name not in NOT_OURS:
+                shutil.rmtree(os.path.join(png_root, name), ignore_errors=True)
     jobs = []  # (svg path, png path)
 
     def emit(rel, text):
@@ -230,6 +237,8 @@ def compare(out):
         for base in (a, b):
             for d, _, files in os.walk(base):
                 names |= {os.path.relpath(os.path.join(d, f), base) for f in files}
+        if rel == "assets/Sprites":
+            names = {n for n in names if n.split(os.sep)[0] not in NOT_OURS}
         for n in sorted(names):
             fa, fb = os.path.join(a, n), os.path.join(b, n)
             if not (os.path.exists(fa) and os.path.exists(fb) and filecmp.cmp(fa, fb, shallow=False)):
