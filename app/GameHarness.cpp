@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/backend/headless/Harness.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
@@ -524,6 +525,13 @@ void AddGameDump() {
     Json out = Json::array();
     for (const auto& t : engine::VisibleTexts()) out.push_back(t);
     return out;
+  });
+  Harness::AddDump("screen", [] {
+    // The framebuffer as the next frame draws it, after any change of resolution.
+    engine::RenderSystem* render = engine::RenderSystem::Current();
+    if (render) render->RenderScreen();
+    return Json{{"width", render ? render->Screen().Width() : engine::Screen::Width()},
+                {"height", render ? render->Screen().Height() : engine::Screen::Height()}};
   });
   Harness::AddDump("buttons", [] {
     Json out = Json::array();

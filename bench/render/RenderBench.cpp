@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -67,6 +69,24 @@ void BM_Scrapbeat(benchmark::State& state) {
   state.counters["threads"] = renderer.Threads();
 }
 
+// The world pass of the same frame at a lowered resolution, as the adaptive resolution of slow
+// devices sets it (percent of 1080 x 1920, one thread, as on a slow phone): the camera sees the
+// same view, in fewer pixels.
+void BM_ScrapbeatAtScale(benchmark::State& state) {
+  const BenchScene& scene = Scene();
+  engine::Renderer renderer(1);
+  const auto percent = static_cast<float>(state.range(0)) / 100.0f;
+  engine::RenderTexture target(static_cast<int>(std::ceil(percent * WIDTH)),
+                               static_cast<int>(std::ceil(percent * HEIGHT)));
+  engine::DrawList world, canvas;
+  scene.Fill(world, canvas);
+  for (auto _ : state) {
+    renderer.Render(scene.camera, world, target);
+    benchmark::DoNotOptimize(target.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_Sdl2Software(benchmark::State& state) {
   SdlPeer peer(Scene());
   for (auto _ : state) {
@@ -89,6 +109,14 @@ BENCHMARK(BM_Scrapbeat)
     ->Arg(1)
     ->Arg(2)
     ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ScrapbeatAtScale)
+    ->ArgName("percent")
+    ->Arg(100)
+    ->Arg(75)
+    ->Arg(50)
+    ->Arg(40)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Sdl2Software)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -178,6 +206,11 @@ int main(int argc, char** argv) {
   std::printf("  one thread / two threads:          %6.2fx                        target >= 1.8x\n",
               ratio(one, two));
   std::printf("  one thread / all threads:          %6.2fx\n", ratio(one, all));
+  const double full = get("BM_ScrapbeatAtScale/percent:100");
+  for (const char* percent : {"75", "50", "40"})
+    std::printf("  world pass at %s%% / at 100%%:        %6.2fx   (pixels: %.2fx)\n", percent,
+                ratio(get(std::string("BM_ScrapbeatAtScale/percent:") + percent), full),
+                std::atof(percent) * std::atof(percent) / 10000.0);
   benchmark::Shutdown();
   return 0;
 }

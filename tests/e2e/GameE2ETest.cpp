@@ -1,5 +1,6 @@
 // Plays the real game through the headless harness and reads its state dump.
 #include "GameRun.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace e2e {
 namespace {
@@ -110,6 +111,25 @@ TEST_F(GameE2E, AnInterstitialIsRequestedOnTheThirdResult) {
   };
   EXPECT_EQ(shows(Json::parse(std::ifstream(data_ / "first.json"))), 0);
   EXPECT_EQ(shows(run.dump), 1);
+}
+
+// At 20 frames a second the menu's measurement lowers the framebuffer to about two thirds; at 60
+// it stays whole.
+TEST_F(GameE2E, ASlowFrameRateLowersTheFramebuffer) {
+  Outcome slow = Play("until MENU 30\nwait 4\nscreenshot " + At("slow.png"), "--dt 0.05");
+  ASSERT_EQ(slow.code, 0) << slow.output;
+  int width = slow.dump["screen"]["width"], height = slow.dump["screen"]["height"];
+  EXPECT_GE(width, 360);
+  EXPECT_LE(width, 380);
+  EXPECT_NEAR(static_cast<double>(height) / width, 960.0 / 540.0, 0.01);
+  EXPECT_TRUE(slow.LogHas("Screen changed to scale 0.7"));
+  engine::Texture shot;
+  ASSERT_TRUE(shot.LoadPng(At("slow.png")));
+  EXPECT_EQ(shot.Width(), width);
+
+  Outcome smooth = Play("until MENU 30\nwait 4");
+  ASSERT_EQ(smooth.code, 0) << smooth.output;
+  EXPECT_EQ(smooth.dump["screen"], Json::parse(R"({"width": 540, "height": 960})"));
 }
 
 TEST_F(GameE2E, ABadScriptLineStopsTheRun) {
