@@ -87,6 +87,22 @@ void Resources::RegisterLoader(std::type_index type, std::vector<std::string> ex
 void Resources::ClearCache() {
   S().cache.clear();
 }
+std::size_t Resources::UnloadUnusedAssets() {
+  std::size_t dropped = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = S().cache.begin(); it != S().cache.end();)
+      if (it->second.use_count() == 1) {
+        it = S().cache.erase(it);
+        ++dropped;
+        again = true;
+      } else {
+        ++it;
+      }
+  }
+  return dropped;
+}
+
 void Resources::WaitOnPoll(bool wait) {
   S().waitOnPoll = wait;
 }

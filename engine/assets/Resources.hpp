@@ -70,6 +70,9 @@ class Resources {
     return !FindFile(std::type_index(typeid(T)), path).empty();
   }
   static void ClearCache();
+  // Drops the cached assets that nothing outside the store holds any more (also those held only by
+  // other dropped assets) and returns how many went; a later load reads them again.
+  static std::size_t UnloadUnusedAssets();
   // Headless runs on simulated time: a poll then waits for the worker, so that a load always takes
   // the same number of frames whatever the machine's speed. Off by default (the window never waits).
   static void WaitOnPoll(bool wait);

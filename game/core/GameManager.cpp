@@ -159,6 +159,9 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   } else {
     co_await engine::EndOfFrame{};
   }
+  // The level before is gone by now: let go of its pictures and sounds, so that a long session
+  // holds about one level's worth rather than every stage's.
+  engine::Resources::UnloadUnusedAssets();
 }
 
 void GameManager::StartGame() {

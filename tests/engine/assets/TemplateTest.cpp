@@ -111,6 +111,37 @@ TEST_F(TemplateTest, TruncatedTemplateFileGivesAnErrorNamingTheFile) {
   EXPECT_EQ(request->asset, nullptr);
 }
 
+// An asset that holds another one of the store, as a material holds its texture.
+struct Holder : Asset {
+  std::shared_ptr<TextAsset> held;
+};
+
+TEST(ResourcesTest, UnusedAssetsAreDroppedAlsoWhenOnlyADroppedAssetHeldThem) {
+  auto dir = std::filesystem::temp_directory_path() / ("scrapbeat-unload-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"kept", "dropped", "held"})
+    std::ofstream(dir / (std::string(name) + ".txt")) << name;
+  std::ofstream(dir / "holder.holder") << "held";
+  Resources::SetRoot(dir.string());
+  Resources::RegisterLoader<Holder>({".holder"},
+                                    [](const std::string& bytes, const std::string&, std::string&) {
+                                      auto holder = std::make_shared<Holder>();
+                                      holder->held = Resources::Load<TextAsset>(bytes);
+                                      return holder;
+                                    });
+  auto kept = Resources::Load<TextAsset>("kept");
+  const TextAsset* dropped = Resources::Load<TextAsset>("dropped").get();
+  ASSERT_TRUE(kept && dropped && Resources::Load<Holder>("holder"));
+
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 3u);  // dropped, holder, then what it held
+  EXPECT_EQ(Resources::Load<TextAsset>("kept"), kept);
+  auto again = Resources::Load<TextAsset>("dropped");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->text, "dropped");
+  EXPECT_EQ(Resources::UnloadUnusedAssets(), 0u) << "what is held stays";
+  std::filesystem::remove_all(dir);
+}
+
 struct Record {
   bool flag = true;
   int count = 1;
