@@ -77,7 +77,7 @@ PEN_SCALE = 0.5        # the filling component scales the pen by 1.6 when it sta
 PEN_TIP = 0.44         # the nib's tip lies this far below the pen sprite's centre (sprite units)
 PEN_SORT = 16
 GAUGE_SIZE = (720, 72)  # reference pixels; UI/Gauge is 600 x 60
-GAUGE_Y = 470           # reference pixels above the bottom of the screen, clear of the HUD's fill panel and hint
+GAUGE_Y = 610           # reference pixels above the bottom of the screen, clear of the banner, the HUD's fill panel and hint
 
 # The music display. Its bar sprite is drawn at twice the page's resolution, so the row is built at
 # half scale; a bar at rest is BAR_SIZE units, its foot on the sprite's centre, and it stretches

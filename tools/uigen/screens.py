@@ -16,6 +16,9 @@ ANIM = "Animations/UI/"
 # No paint is pure white: a filling is measured by counting the exactly-white pixels left.
 DRAW_INKS = ["#4a3428ff", "#e0506eff", "#3f7fd0ff", "#3a9a5bff"]
 FILL_PAINTS = ["#f4879bff", "#ffd45eff", "#8fd9a8ff", "#8fc8f0ff"]
+# The height a banner advertisement takes at the bottom of the screen during play (reference
+# pixels); the HUD's trays and buttons sit above it.
+BANNER = 140
 SWITCHES = [("sound", "Sound", "SOUND"), ("music", "Music", "MUSIC"), ("vibrate", "Vibrate", "VIBRATE")]
 
 
@@ -416,16 +419,16 @@ def gameplay():
     tools.add(tool_toggle("changeType0", "Pencil", -80, "#Tools", True),
               tool_toggle("changeType1", "Marker", 80, "#Tools", False))
     tools.ref()
-    draw_panel = Node("drawPanel", rect((1040, 220), (0, 24), BOTTOM, BOTTOM), active=False, children=[
+    draw_panel = Node("drawPanel", rect((1040, 220), (0, BANNER + 24), BOTTOM, BOTTOM), active=False, children=[
         panel("Tray", stretch()), fill("Divider", "#eccba6ff", rect_=rect((6, 120), (130, 0))), draw_colours, tools])
-    done = button("goToResult", "green", rect((400, 160), (290, 270), BOTTOM, BOTTOM), "Check", "DONE", 64,
+    done = button("goToResult", "green", rect((400, 160), (290, BANNER + 270), BOTTOM, BOTTOM), "Check", "DONE", 64,
                   active=False)
 
     fill_colours = Node("FillColors", rect((600, 170)), [Component("ToggleGroup")])
     fill_colours.add(*[colour_toggle("changeFillColor%d" % i, paint, -225 + 150 * i, "#FillColors", i == 0)
                        for i, paint in enumerate(FILL_PAINTS)])
     fill_colours.ref()
-    fill_panel = Node("fillPanel", rect((760, 220), (0, 24), BOTTOM, BOTTOM), active=False, children=[
+    fill_panel = Node("fillPanel", rect((760, 220), (0, BANNER + 24), BOTTOM, BOTTOM), active=False, children=[
         panel("Tray", stretch()), fill_colours])
 
     # In the empty band between the rows of stickers, clear of where they rest.
@@ -433,8 +436,8 @@ def gameplay():
     tutorial_matching = hint("tutorialMatching", "Match the picture!", (-400, -400), "Star",
                              ((290, 120), 90), (1, 1))
     # Above the trays, so they never hide the lines or the colour being put on the page.
-    tutorial_draw = hint("tutorialDraw", "Draw on the page!", (0, 530), "Pencil", anchor=BOTTOM)
-    tutorial_fill = hint("tutorialFill", "Hold on the shape to colour it!", (0, 340), "Brush", anchor=BOTTOM)
+    tutorial_draw = hint("tutorialDraw", "Draw on the page!", (0, BANNER + 530), "Pencil", anchor=BOTTOM)
+    tutorial_fill = hint("tutorialFill", "Hold on the shape to colour it!", (0, BANNER + 340), "Brush", anchor=BOTTOM)
 
     shade = fill("DimmerMatchingImage", "#2b1d14b0", raycast=True, active=False)
     picture = image("matchingImage", None, rect((600, 960)), "#ffffffff", active=False)
