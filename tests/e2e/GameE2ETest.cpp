@@ -132,6 +132,21 @@ TEST_F(GameE2E, ASlowFrameRateLowersTheFramebuffer) {
   EXPECT_EQ(smooth.dump["screen"], Json::parse(R"({"width": 540, "height": 960})"));
 }
 
+TEST_F(GameE2E, AStageChosenInTheStageSelectIsPlayedAndTheHighestStageStays) {
+  StoreRecord(5, 1);
+  // The third stage's card, top right of the first page (screen pixels, bottom-left origin).
+  Outcome run = Play(
+      "until MENU 30\nwait 1.5\nclick stageSelect\nuntil STAGESELECT 5\nwait 1\ntap 425 690\nwait 0.5\n"
+      "click playGame\nuntil INGAME 20");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.dump["stage"], 3);
+  EXPECT_EQ(run.dump["level"], 1);
+  EXPECT_TRUE(run.LogHas("LoadStage:  3-1"));
+  EXPECT_EQ(run.dump["record"]["stage"], 5);
+  EXPECT_EQ(run.dump["record"]["currStage"], 3);
+  EXPECT_EQ(StoredRecord()["currStage"], 5) << "the stage being played is kept by the next saved change";
+}
+
 TEST_F(GameE2E, ABadScriptLineStopsTheRun) {
   Outcome run = Play("until MENU 30\nclick nosuchbutton");
   EXPECT_EQ(run.code, 3);
