@@ -170,5 +170,15 @@ TEST_F(GameE2E, AutoplayFinishesAllNineStagesWithEveryScoredLevelPerfect) {
   EXPECT_TRUE(run.LogHas("Autoplay: finished 9-4"));
 }
 
+// A short soak: seeded stray taps, refused drops, pauses and back keys never stop the bot.
+TEST_F(GameE2E, ASeededSoakRunPlaysOnThroughInterruptions) {
+  Outcome run = Play("wait 0", "--autoplay 12 --seed 5");
+  ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+  EXPECT_EQ(run.LogCount("Autoplay: finished"), 12u);
+  EXPECT_TRUE(run.LogHas("Autoplay: played 12 levels"));
+  EXPECT_TRUE(run.LogHas("Autoplay: resident memory"));
+  EXPECT_FALSE(run.LogHas("error:")) << run.dump["log"].dump(1);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -40,6 +40,7 @@ class GameE2E : public ::testing::Test {
     fs::remove_all(data_);
     fs::create_directories(data_);
   }
+  // KEEP_E2E=1 in the environment keeps the data folder (script, dump, pictures) for a look.
   void TearDown() override {
     if (!::getenv("KEEP_E2E")) fs::remove_all(data_);
   }
