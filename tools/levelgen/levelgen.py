@@ -158,6 +158,20 @@ def inside(poly, rect):
     return all(cx - w / 2 < x < cx + w / 2 and cy - h / 2 < y < cy + h / 2 for x, y in poly)
 
 
+def clear_of_page(shape, what, meets, targets, borders, area):
+    """What keeps a shape on the page from its place: leaving the allowed area, touching a border,
+    or meeting a sticker's target spot."""
+    problems = []
+    if not inside(shape, area):
+        problems.append(f"{what} leaves the allowed area")
+    if any(overlap(shape, b) for b in borders):
+        problems.append(f"{what} touches a border")
+    for i, p in enumerate(targets):
+        if overlap(shape, p, margin=0.02):
+            problems.append(f"{what} {meets} sticker {i} at its target spot")
+    return problems
+
+
 def convex_hull(points):
     def cross(o, p, q):
         return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
@@ -339,15 +353,8 @@ class Level:
             problems.append(f"the fill colour is an index of the HUD's {len(self.fill_colours)} fill colours")
         if self.desc.get("drawing"):
             problems.append("a level has a drawing phase or a filling phase, not both")
-        hull = convex_hull(self.fill_outline())
-        if not inside(hull, area):
-            problems.append("the filling area leaves the allowed area")
-        if any(overlap(hull, b) for b in borders):
-            problems.append("the filling area touches a border")
-        for i, p in enumerate(targets):
-            if overlap(hull, p, margin=0.02):
-                problems.append(f"the filling area overlaps sticker {i} at its target spot")
-        return problems
+        return problems + clear_of_page(convex_hull(self.fill_outline()), "the filling area", "overlaps", targets,
+                                        borders, area)
 
     def spectrum_box(self):
         """The room the bars take: from their feet to as high as they jump."""
@@ -373,13 +380,7 @@ class Level:
                 and all(c in "0123456789abcdefABCDEF" for c in colour[1:])):
             problems.append("the spectrum's colour is \"#rrggbb\" or \"#rrggbbaa\"")
         room = self.spectrum_box()
-        if not inside(room, area):
-            problems.append("the spectrum leaves the allowed area")
-        if any(overlap(room, b) for b in borders):
-            problems.append("the spectrum touches a border")
-        for i, p in enumerate(targets):
-            if overlap(room, p, margin=0.02):
-                problems.append(f"the spectrum reaches sticker {i} at its target spot")
+        problems += clear_of_page(room, "the spectrum", "reaches", targets, borders, area)
         if self.desc.get("filling") and overlap(room, convex_hull(self.fill_outline()), margin=0.02):
             problems.append("the spectrum reaches the filling area")
         return problems
