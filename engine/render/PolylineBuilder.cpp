@@ -52,10 +52,26 @@ void PolylineBuilder::Build(std::span<const glm::vec3> input, const PolylineStyl
   std::vector<glm::vec3> points;
   for (const glm::vec3& p : input)
     if (points.empty() || glm::length(p - points.back()) > 1e-6f) points.push_back(p);
-  if (points.size() < 2) return;
+  if (points.empty()) return;
   const float normalLength = glm::length(style.normal);
   Builder builder{style, out,
                   normalLength > 0.0f ? style.normal / normalLength : glm::vec3(0.0f, 0.0f, -1.0f)};
+  if (points.size() == 1) {
+    // A line of no length (a tap on a drawing) shows as its caps alone: a dot, or a square.
+    if (input.size() < 2 || style.cap == LineCap::BUTT) return;
+    const float h = style.startWidth * 0.5f;
+    if (h <= 0.0f) return;
+    const glm::vec3 across = builder.Side(builder.Side(glm::vec3(1.0f, 0.0f, 0.0f)));
+    const glm::vec3 up = builder.Side(across);
+    const glm::vec3 p = points[0];
+    if (style.cap == LineCap::ROUND) {
+      builder.Fan(p, p, up, across, 2.0f * PI, h);
+    } else {
+      builder.Triangle(p + (up + across) * h, p + (across - up) * h, p - (up + across) * h);
+      builder.Triangle(p + (up + across) * h, p - (up + across) * h, p + (up - across) * h);
+    }
+    return;
+  }
 
   const std::size_t n = points.size();
   std::vector<float> along(n, 0.0f);

@@ -98,11 +98,25 @@ TEST(Polyline, WidthRunsFromStartToEndAndCapsExtendTheEnds) {
   EXPECT_EQ(thickness(square, 3), 0);
 }
 
-TEST(Polyline, NothingForFewerThanTwoDistinctPoints) {
+TEST(Polyline, NothingForFewerThanTwoPointsAndOnlyCapsForALineOfNoLength) {
   std::vector<Vertex> out;
-  PolylineBuilder::Build(std::vector<glm::vec3>{{1, 1, 0}, {1, 1, 0}}, PolylineStyle{}, out);
+  PolylineBuilder::Build(std::vector<glm::vec3>{{1, 1, 0}}, PolylineStyle{}, out);
   PolylineBuilder::Build(std::vector<glm::vec3>{}, PolylineStyle{}, out);
+  PolylineBuilder::Build(std::vector<glm::vec3>{{1, 1, 0}, {1, 1, 0}}, PolylineStyle{.cap = LineCap::BUTT},
+                         out);
   EXPECT_TRUE(out.empty());
+
+  // A tap: the same point twice, 20 pixels wide, is a dot of radius 10 or a square of side 20.
+  const std::vector<glm::vec3> tap{{32, 32, 0}, {32, 32, 0}};
+  PolylineStyle style;
+  style.startWidth = style.endWidth = 20.0f;
+  style.roundSegments = 32;
+  int doubled = 0;
+  EXPECT_NEAR(Covered(Draw(tap, style), doubled), 314, 12);  // pi r^2
+  EXPECT_EQ(doubled, 0);
+  style.cap = LineCap::SQUARE;
+  EXPECT_NEAR(Covered(Draw(tap, style), doubled), 400, 2);
+  EXPECT_EQ(doubled, 0);
 }
 
 }  // namespace
