@@ -99,6 +99,8 @@ void GameManager::RestartLevel() {
 engine::Task GameManager::_LoadStage(int stage, int level) {
   isGameplay = false;
   isDrawing = false;
+  // A filling phase left by going home must not carry over into the next level's stickers.
+  isFilling = false;
   userdata.currStage = stage;
   curStage = stage;
 

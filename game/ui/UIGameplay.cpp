@@ -86,19 +86,24 @@ void UIGameplay::OnFirstFrame() {
 }
 
 void UIGameplay::EnableUIGameplay() {
-  if (completionText) completionText->text = "0%";
   GameManager* gm = GameManager::Instance();
   LevelController* level = gm ? gm->LevelController() : nullptr;
+  // A fresh level scores 0; back from the pause screen, the page keeps the score it has.
+  if (completionText) completionText->text = Percent(level ? level->TotalCompletion() : 0.0f) + "%";
   bool targeted = level && level->UsingTargetedCompletion();
   SetActive(ObjectOf(completionText), targeted);
   SetActive(ObjectOf(stageText), !targeted);
   SetActive(tutorialMatching.Get(), false);
   SetActive(tutorialFill.Get(), false);
-  for (engine::Object* panel : {ObjectOf(goToResult), drawPanel.Get(), fillPanel.Get()})
-    if (panel) {
+  // The trays of a drawing or filling phase under way stay, or the page could not be finished.
+  bool drawing = gm && gm->IsDrawing(), filling = gm && gm->IsFilling();
+  for (engine::Object* panel : {ObjectOf(goToResult), drawPanel.Get(), fillPanel.Get()}) {
+    bool kept = panel == fillPanel.Get() ? filling : drawing;
+    if (panel && !kept) {
       engine::Tween::Kill(panel);
       panel->SetActive(false);
     }
+  }
   if (level) SetActive(ObjectOf(matchingButton), targeted);
 }
 
@@ -196,6 +201,10 @@ void UIGameplay::GoToResult() {
     gm->TutorialDrawing(false);
   }
   if (gm->LevelController()) gm->LevelController()->ProceedToAnimate();
+}
+
+bool UIGameplay::CanPause() const {
+  return pause && pause->GetObject()->ActiveInHierarchy();
 }
 
 void UIGameplay::Pause() {

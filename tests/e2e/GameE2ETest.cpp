@@ -1,4 +1,6 @@
 // Plays the real game through the headless harness and reads its state dump.
+#include <algorithm>
+
 #include "GameRun.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -86,6 +88,37 @@ TEST_F(GameE2E, BackKeyActsPerState) {
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.dump["uiState"], step.state) << step.script;
   }
+}
+
+// Once the last sticker is down the page closes: the back key no longer pauses it, so its result
+// cannot end up over the menu.
+TEST_F(GameE2E, TheBackKeyDoesNotPauseACompletedPage) {
+  Outcome run = Play(std::string(START) + "place all\nwait 0.2\nkey back\nwait 0.6\ndump " +
+                     At("closing.json") + "\nuntil RESULT 10");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(Read("closing.json")["uiState"], "INGAME");
+  EXPECT_EQ(Read("closing.json")["timeScale"], 1.0);
+}
+
+// Back from the pause screen in a drawing phase, the page still shows its score and the way to
+// finish it.
+TEST_F(GameE2E, ResumingADrawingPhaseKeepsItsTraysAndScore) {
+  StoreRecord(2, 1);
+  std::string script =
+      std::string(START) + "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n" +
+      "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\nwait 1\nclick matchingButton2\n" +
+      "wait 0.6\nplace all\nwait 4\nclick pause\nuntil PAUSE 5\nclick resume\nwait 1\n" +
+      "wait 0.5\ndump " + At("resumed.json") + "\nclick goToResult\nuntil RESULT 10";
+  Outcome run = Play(script);
+  ASSERT_EQ(run.code, 0) << run.output;
+  Json resumed = Read("resumed.json");
+  EXPECT_EQ(resumed["phase"], "drawing");
+  auto has = [](const Json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
+  EXPECT_TRUE(has(resumed["buttons"], "goToResult")) << resumed["buttons"].dump();
+  EXPECT_TRUE(has(resumed["buttons"], "changeColor1")) << resumed["buttons"].dump();
+  EXPECT_TRUE(has(resumed["texts"], "100%")) << resumed["texts"].dump();
 }
 
 TEST_F(GameE2E, HomeFromThePauseScreenReturnsToTheMenu) {
