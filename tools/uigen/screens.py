@@ -451,7 +451,7 @@ def gameplay():
 
     root = Node("Gameplay", stretch(), children=[
         top_bar, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
-        tutorial_matching, shade, holder])
+        shade, holder, tutorial_matching])  # the matching hint shows over the target picture too
     root.components.insert(0, Component(
         "UIGameplay", pause=pause_button.ref(), goToResult=done.ref(), matchingButton=matching.ref(),
         matchingButton2=got_it.ref(), matchingImage=picture.ref(), DimmerMatchingImage=shade.ref(),
