@@ -168,6 +168,21 @@ TEST_F(GameE2E, AFifthStickerMakesSixSharesAndAnotherColourEarnsNoBonus) {
               1e-3);
 }
 
+// Going home from a filling phase and playing the same filling level again: a hold on the area
+// while the stickers are still to place measures nothing.
+TEST_F(GameE2E, AFillingPhaseLeftByGoingHomeDoesNotCarryOver) {
+  StoreRecord(4, 1);  // 4-1 is a filling level
+  const std::string open = "wait 1\nclick matchingButton2\nwait 0.6\n";
+  Outcome run =
+      Play(std::string(START) + open + "place all\nwait 2\nclick pause\nuntil PAUSE 5\nclick home\n" +
+           "until MENU 10\nwait 2\nclick play\nuntil INGAME 20\n" + open + "whold 0.2 0.84 2.5\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.dump["phase"], "gameplay");
+  EXPECT_EQ(run.dump["filling"]["sizeAreaFilling"], 0.0);
+  EXPECT_EQ(run.dump["filling"]["canFill"], false);
+  EXPECT_EQ(run.dump["completion"], 0.0);
+}
+
 TEST_F(GameE2E, ALowResultOffersOneRewardedRetry) {
   StoreRecord(2, 1);
   // Every sticker well away from its spot: a page of about 28 %.
