@@ -58,19 +58,18 @@ class Walker {
   // The smallest floor((c * y + d) / divisor) over the edges active at row y. Rows are visited in
   // increasing order, one at a time.
   std::int64_t Next(int y) {
-    if (!started_ || edges_[current_].rowMax < y) {
+    if (rowMax_ < y) {
       while (current_ + 1 < count_ && edges_[current_].rowMax < y) ++current_;
       Load(y);
-      started_ = true;
     } else {
-      const Edge& e = edges_[current_];
-      quotient_ += e.step;
-      remainder_ += e.stepRemainder;
-      if (remainder_ >= e.divisor) {
-        remainder_ -= e.divisor;
+      quotient_ += step_;
+      remainder_ += stepRemainder_;
+      if (remainder_ >= divisor_) {
+        remainder_ -= divisor_;
         ++quotient_;
       }
     }
+    if (y < nextRowMin_) return quotient_;
     std::int64_t best = quotient_;
     // A corner exactly on this row's centre line: the next edges start here too.
     for (int k = current_ + 1; k < count_ && edges_[k].rowMin <= y; ++k)
@@ -79,18 +78,27 @@ class Walker {
   }
 
  private:
+  // Starts stepping the current edge at row y; its stepping values are kept at hand.
   void Load(int y) {
     const Edge& e = edges_[current_];
     const std::int64_t m = e.c * y + e.d;
     quotient_ = FloorDiv(m, e.divisor);
     remainder_ = m - quotient_ * e.divisor;
+    step_ = e.step;
+    stepRemainder_ = e.stepRemainder;
+    divisor_ = e.divisor;
+    rowMax_ = e.rowMax;
+    nextRowMin_ =
+        current_ + 1 < count_ ? edges_[current_ + 1].rowMin : std::numeric_limits<std::int32_t>::max();
   }
 
   const Edge* edges_;
   int count_;
   int current_ = 0;
-  bool started_ = false;
   std::int64_t quotient_ = 0, remainder_ = 0;
+  std::int64_t step_ = 0, stepRemainder_ = 0, divisor_ = 1;
+  std::int32_t rowMax_ = std::numeric_limits<std::int32_t>::min();
+  std::int32_t nextRowMin_ = std::numeric_limits<std::int32_t>::max();
 };
 
 }  // namespace
@@ -343,7 +351,6 @@ void Rasterizer::DrawBand(int band, Scratch& scratch, RenderTexture& target,
         std::fill(dst + t1, dst + width_, fill);
       }
     }
-    if (touched) std::fill(acc + t0, acc + t1, 0u);
     scratch.touchedMin[row] = std::numeric_limits<std::int32_t>::max();
     scratch.touchedMax[row] = std::numeric_limits<std::int32_t>::min();
   }

@@ -128,22 +128,27 @@ void GenericScalar(const ShadeParams& p, std::uint32_t* acc, const float* depth,
   }
 }
 
-void ResolveSolidScalar(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
-                        std::uint32_t background) {
-  for (int x = x0; x < x1; ++x) dst[x] = Under(acc[x], background);
+void ResolveSolidScalar(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, std::uint32_t background) {
+  for (int x = x0; x < x1; ++x) {
+    dst[x] = Under(acc[x], background);
+    acc[x] = 0;
+  }
 }
 
-void ResolveOverScalar(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
-  for (int x = x0; x < x1; ++x) dst[x] = Under(acc[x], dst[x]);
+void ResolveOverScalar(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
+  for (int x = x0; x < x1; ++x) {
+    dst[x] = Under(acc[x], dst[x]);
+    acc[x] = 0;
+  }
 }
 
 // ---- AVX2 ------------------------------------------------------------------------------------
 
 #ifdef SCRAPBEAT_HAVE_AVX2
 
+// (t + (t >> 8)) >> 8 with t = x + 128 equals (t * 257) >> 16 for every x up to 255 * 255.
 SCRAPBEAT_AVX2 inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 SCRAPBEAT_AVX2 inline bool AllSaturated(__m256i acc) {
@@ -154,10 +159,15 @@ SCRAPBEAT_AVX2 inline bool AllSaturated(__m256i acc) {
 
 // acc + src * (255 - acc.a) / 255 on words: pixels (0, 1 | 4, 5) and (2, 3 | 6, 7).
 SCRAPBEAT_AVX2 inline __m256i UnderWords(__m256i acc, __m256i s01, __m256i s23) {
-  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  const __m256i zero = _mm256_setzero_si256();
+  // 255 - acc.a of each pixel, spread over its four words (0x80 selects zero).
+  const __m256i inverse = _mm256_xor_si256(acc, _mm256_set1_epi32(-1));
+  const __m256i spread01 =
+      _mm256_setr_epi8(3, -128, 3, -128, 3, -128, 3, -128, 7, -128, 7, -128, 7, -128, 7, -128, 3, -128, 3,
+                       -128, 3, -128, 3, -128, 7, -128, 7, -128, 7, -128, 7, -128);
+  const __m256i spread23 = _mm256_add_epi8(spread01, _mm256_set1_epi16(8));
+  const __m256i i01 = _mm256_shuffle_epi8(inverse, spread01), i23 = _mm256_shuffle_epi8(inverse, spread23);
   __m256i a01 = _mm256_unpacklo_epi8(acc, zero), a23 = _mm256_unpackhi_epi8(acc, zero);
-  const __m256i i01 = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a01, 0xFF), 0xFF));
-  const __m256i i23 = _mm256_sub_epi16(c255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(a23, 0xFF), 0xFF));
   a01 = _mm256_add_epi16(a01, Div255x16(_mm256_mullo_epi16(s01, i01)));
   a23 = _mm256_add_epi16(a23, Div255x16(_mm256_mullo_epi16(s23, i23)));
   return _mm256_packus_epi16(a01, a23);
@@ -271,10 +281,12 @@ SCRAPBEAT_AVX2 inline void Filter(const Blocks& b, const Taps& taps, const TintA
 
 // The textured loop. Positions yields the 1/64-texel positions of the current eight pixels and
 // steps to the next eight. The next group's taps are prepared while this group's texels load,
-// which hides most of the load latency.
+// which hides most of the load latency. When ahead is not zero, each group also asks the cache
+// for the texels that many entries further on, where a later row will read: the processor's own
+// prefetching does not follow the slanted walk of a rotated sprite through its texture.
 template <typename Positions>
 SCRAPBEAT_AVX2 inline void TexturedLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1,
-                                        Positions& positions) {
+                                        Positions& positions, std::int32_t ahead) {
   const TintAvx2 tint = Tint(p);
   Taps current, next;
   bool ready = false;
@@ -291,6 +303,12 @@ SCRAPBEAT_AVX2 inline void TexturedLoop(const ShadeParams& p, std::uint32_t* acc
       PrepareTaps(p, tx, ty, tint, current);
     }
     const Blocks blocks = Fetch(p.texels, current);
+    if (ahead != 0) {
+      const std::uintptr_t later =
+          reinterpret_cast<std::uintptr_t>(p.texels) +
+          static_cast<std::uintptr_t>(current.index[0] + ahead) * sizeof(std::uint64_t);
+      _mm_prefetch(reinterpret_cast<const char*>(later), _MM_HINT_T0);
+    }
     positions.Step();
     __m256i tx, ty;
     positions.Current(tx, ty);
@@ -304,6 +322,8 @@ SCRAPBEAT_AVX2 inline void TexturedLoop(const ShadeParams& p, std::uint32_t* acc
 }
 
 constexpr std::int64_t LANE_SAFE = std::int64_t{1} << 30;
+// How many rows ahead affine spans ask the cache for texels (rows are drawn upwards).
+constexpr std::int64_t PREFETCH_ROWS = 8;
 
 // Affine positions step exactly in 32-bit lanes. Clamp is off when the whole span stays inside
 // the texture, where clamping would change nothing.
@@ -339,7 +359,9 @@ SCRAPBEAT_AVX2 void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0,
       _mm256_set1_epi32(512),
       _mm256_set1_epi32(static_cast<int>(AffineHigh(p.width))),
       _mm256_set1_epi32(static_cast<int>(AffineHigh(p.height)))};
-  TexturedLoop(p, acc, x0, x1, positions);
+  // Where the same pixel samples PREFETCH_ROWS rows further up.
+  const std::int64_t rowsX = (p.sxB * PREFETCH_ROWS) >> 16, rowsY = (p.syB * PREFETCH_ROWS) >> 16;
+  TexturedLoop(p, acc, x0, x1, positions, static_cast<std::int32_t>(rowsY * p.stride + rowsX));
 }
 
 SCRAPBEAT_AVX2 void TexturedAffineAvx2(const ShadeParams& p, std::uint32_t* acc, const float* depth, int y,
@@ -395,24 +417,32 @@ SCRAPBEAT_AVX2 void TexturedPerspectiveAvx2(const ShadeParams& p, std::uint32_t*
                                  _mm256_set1_ps(static_cast<float>(p.width)),
                                  _mm256_set1_ps(static_cast<float>(p.height)),
                                  _mm256_add_epi32(_mm256_set1_epi32(x0), LaneIndex())};
-  TexturedLoop(p, acc, x0, x1, positions);
+  TexturedLoop(p, acc, x0, x1, positions, 0);
 }
 
-SCRAPBEAT_AVX2 void ResolveAvx2(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
+SCRAPBEAT_AVX2 void ResolveAvx2(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
                                 const std::uint32_t* bg) {
   const __m256i zero = _mm256_setzero_si256();
+  const __m256i solid = _mm256_set1_epi32(bg ? static_cast<int>(*bg) : 0);
+  const __m256i s01 = _mm256_unpacklo_epi8(solid, zero), s23 = _mm256_unpackhi_epi8(solid, zero);
   int x = x0;
   for (; x + 8 <= x1; x += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
-    __m256i out = a;
-    if (!AllSaturated(a)) {
-      const __m256i b = bg ? _mm256_set1_epi32(static_cast<int>(*bg))
-                           : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-      out = _mm256_testz_si256(a, a)
-                ? b
-                : UnderWords(a, _mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi8(b, zero));
+    __m256i* a8 = reinterpret_cast<__m256i*>(acc + x);
+    __m256i* d8 = reinterpret_cast<__m256i*>(dst + x);
+    const __m256i a = _mm256_loadu_si256(a8);
+    if (_mm256_testz_si256(a, a)) {
+      if (bg) _mm256_storeu_si256(d8, solid);
+      continue;
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), out);
+    _mm256_storeu_si256(a8, zero);
+    if (AllSaturated(a)) {
+      _mm256_storeu_si256(d8, a);
+    } else if (bg) {
+      _mm256_storeu_si256(d8, UnderWords(a, s01, s23));
+    } else {
+      const __m256i b = _mm256_loadu_si256(d8);
+      _mm256_storeu_si256(d8, UnderWords(a, _mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi8(b, zero)));
+    }
   }
   if (bg)
     ResolveSolidScalar(acc, dst, x, x1, *bg);
@@ -488,7 +518,7 @@ void SpanKernels::DepthSpan(const ShadeParams& p, float* depth, int y, int x0, i
   }
 }
 
-void SpanKernels::ResolveSolid(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
+void SpanKernels::ResolveSolid(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
                                std::uint32_t background) {
 #ifdef SCRAPBEAT_HAVE_AVX2
   if (UsingSimd()) return ResolveAvx2(acc, dst, x0, x1, &background);
@@ -496,7 +526,7 @@ void SpanKernels::ResolveSolid(const std::uint32_t* acc, std::uint32_t* dst, int
   ResolveSolidScalar(acc, dst, x0, x1, background);
 }
 
-void SpanKernels::ResolveOver(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
+void SpanKernels::ResolveOver(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
 #ifdef SCRAPBEAT_HAVE_AVX2
   if (UsingSimd()) return ResolveAvx2(acc, dst, x0, x1, nullptr);
 #endif

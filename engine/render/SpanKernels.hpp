@@ -70,10 +70,10 @@ class SpanKernels {
   static void DepthSpan(const ShadeParams& params, float* depth, int y, int x0, int x1);
 
   // Puts a background under the accumulation row and writes the result: a solid premultiplied
-  // colour, or (ResolveOver) what dst already holds. Pixels x0..x1-1.
-  static void ResolveSolid(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
-                           std::uint32_t background);
-  static void ResolveOver(const std::uint32_t* acc, std::uint32_t* dst, int x0, int x1);
+  // colour, or (ResolveOver) what dst already holds. Pixels x0..x1-1; their accumulation pixels are
+  // left transparent for the next band.
+  static void ResolveSolid(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, std::uint32_t background);
+  static void ResolveOver(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1);
 
   // Whether the SIMD kernels run (when the processor has them); tests compare both.
   static bool SimdAvailable();
