@@ -35,6 +35,12 @@ engine::Camera* RigCamera() {
   return gm && gm->Cam() ? gm->Cam()->Cam() : nullptr;
 }
 
+// A sticker the drag tutorial holds back shows greyed, so the one to drag stands out.
+void LockForTutorial(PlayerControl& control, bool locked) {
+  control.IsTutorial(locked);
+  if (control.sprite) control.sprite->color = locked ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f);
+}
+
 PlayerControl* ControlOf(const engine::Ref<Item>& item) {
   if (!item) return nullptr;
   if (PlayerControl* control = item->PlayerControl()) return control;
@@ -204,9 +210,9 @@ void LevelController::CheckTutorial() {
     if (hud && hud->tutorialControl) hud->tutorialControl->SetActive(true);
     SetDimmerTutorial(true);
     for (const auto& item : itemList)
-      if (PlayerControl* control = ControlOf(item)) control->IsTutorial(true);
+      if (PlayerControl* control = ControlOf(item)) LockForTutorial(*control, true);
     if (!itemList.empty())
-      if (PlayerControl* first = ControlOf(itemList[0])) first->IsTutorial(false);
+      if (PlayerControl* first = ControlOf(itemList[0])) LockForTutorial(*first, false);
   } else if (gm->CurrStage() == 2 && gm->Level() == 1 && gm->TutorialMatching()) {
     if (hud && hud->tutorialMatching) hud->tutorialMatching->SetActive(true);
   }
@@ -218,7 +224,7 @@ void LevelController::TutorialControlComplete() {
   if (GameManager* gm = GM()) gm->TutorialControl(false);
   SetDimmerTutorial(false);
   for (const auto& item : itemList)
-    if (PlayerControl* control = ControlOf(item)) control->IsTutorial(false);
+    if (PlayerControl* control = ControlOf(item)) LockForTutorial(*control, false);
 }
 
 void LevelController::TutorialMatchingComplete() {
