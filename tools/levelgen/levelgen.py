@@ -84,7 +84,7 @@ GAUGE_Y = 610           # reference pixels above the bottom of the screen, clear
 # upwards only. The row keeps SPECTRUM_REACH times the resting height clear above its feet: with
 # four beat layers playing a bar stays under it nearly all the time, and a rare taller jump passes
 # behind the stickers, which are drawn over the bars.
-SPECTRUM_SPRITE = "Sprites/VFX/SpectrumBar"
+SPECTRUM_SPRITE = "Sprites/VFX/MusicBar"
 SPECTRUM_SCALE = 0.5
 BAR_SIZE = (0.18, 0.44)
 SPECTRUM_REACH = 2.5

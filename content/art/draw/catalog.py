@@ -47,7 +47,7 @@ def sprites():
         ("VFX/Sparkle", effects.sparkle()),
         ("VFX/Confetti", effects.confetti()),
         ("VFX/Glow", effects.glow()),
-        ("VFX/SpectrumBar", effects.spectrum_bar()),
+        ("VFX/MusicBar", effects.music_bar()),
         ("Drawing/Brush", effects.brush()),
     ]
     return out
@@ -80,7 +80,7 @@ SIZES = {
     "UI/GaugeFill": (600, 60), "UI/PenMarker": (96, 96), "UI/Swatch": (96, 96), "UI/SwatchRing": (96, 96),
     "UI/StageCard": (300, 360), "UI/StageLocked": (300, 360), "UI/Star": (128, 128), "UI/Loading": (256, 256),
     "UI/Circle": (64, 64), "UI/Square": (8, 8),
-    "VFX/Sparkle": (64, 64), "VFX/Confetti": (32, 32), "VFX/Glow": (128, 128), "VFX/SpectrumBar": (48, 192), "Drawing/Brush": (64, 64),
+    "VFX/Sparkle": (64, 64), "VFX/Confetti": (32, 32), "VFX/Glow": (128, 128), "VFX/MusicBar": (48, 192), "Drawing/Brush": (64, 64),
 }
 
 

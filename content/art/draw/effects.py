@@ -29,7 +29,7 @@ def glow():
     return document(128, 128, '<circle cx="64" cy="64" r="64" fill="url(#g)"/>', defs)
 
 
-def spectrum_bar():
+def music_bar():
     """48 x 192: one bar of the music display, white for tinting. The bar fills the upper half only,
     so its foot lies on the sprite's centre (the pivot) and a vertical stretch grows it upwards."""
     defs = shadow_filter(2, 2, 0.22, "s")

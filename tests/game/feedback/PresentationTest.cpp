@@ -11,7 +11,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/environment/TarnfieldMapController.hpp"
-#include "game/feedback/AudioSpectrum.hpp"
+#include "game/feedback/MusicBars.hpp"
 #include "game/feedback/ScreenOptimizer.hpp"
 #include "game/feedback/VolumetricSpotLight.hpp"
 #include "game/gameplay/Item.hpp"

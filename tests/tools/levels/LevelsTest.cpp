@@ -27,7 +27,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
-#include "game/feedback/AudioSpectrum.hpp"
+#include "game/feedback/MusicBars.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/LevelController.hpp"
 #include "tools/targets/LevelStage.hpp"

@@ -1,4 +1,4 @@
-#include "game/feedback/AudioSpectrum.hpp"
+#include "game/feedback/MusicBars.hpp"
 
 #include <cmath>
 

@@ -1,6 +1,7 @@
 #pragma once
 // A row of bars that jump with the music of the current level: the latest output samples of every
-// sticker's beat track are summed, averaged in equal bands, and each bar stretched vertically.
+// sticker's beat track are summed, averaged in equal bands, and each bar stretched vertically. Level
+// templates name the component by its class, AudioSpectrum.
 #include <map>
 #include <memory>
 #include <vector>
