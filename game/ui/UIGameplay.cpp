@@ -203,11 +203,10 @@ void UIGameplay::GoToResult() {
   if (gm->LevelController()) gm->LevelController()->ProceedToAnimate();
 }
 
-bool UIGameplay::CanPause() const {
-  return pause && pause->GetObject()->ActiveInHierarchy();
-}
-
 void UIGameplay::Pause() {
+  // Only a page in play pauses, as its pause button shows: once complete and closing, pausing would
+  // leave the result that follows over whatever screen comes next.
+  if (!pause || !pause->GetObject()->ActiveInHierarchy()) return;
   Feedback();
   if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::PAUSE, 0.0f);
 }

@@ -56,9 +56,6 @@ class UIGameplay : public engine::Behaviour {
   void FinishFillingPhase();
   void GoToResult();
   void Pause();
-  // A page can be paused while its pause button is shown: not once it is complete and closing
-  // (pausing then would leave the result that follows over whatever screen comes next).
-  bool CanPause() const;
 
  private:
   engine::Ref<engine::Animator> anim;

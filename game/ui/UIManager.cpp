@@ -219,7 +219,7 @@ void UIManager::OnFrame() {
       if (uiPause) uiPause->Resume();
       break;
     case UISTATE::INGAME:
-      if (uiGameplay && uiGameplay->CanPause()) uiGameplay->Pause();
+      if (uiGameplay) uiGameplay->Pause();
       break;
     case UISTATE::SETTINGS:
       if (uiSettings) uiSettings->Accept();
@@ -234,7 +234,7 @@ void UIManager::OnFrame() {
 }
 
 void UIManager::OnAppPause(bool paused) {
-  if (paused && currState == UISTATE::INGAME && uiGameplay && uiGameplay->CanPause()) uiGameplay->Pause();
+  if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
 }
 
 void UIManager::StartTransition(bool loadStage, bool retry, float delay) {

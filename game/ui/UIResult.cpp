@@ -67,8 +67,7 @@ void UIResult::EnableUIResult() {
   LevelController* level = gm ? gm->LevelController() : nullptr;
   if (dimmer && !dimmerColor.empty()) dimmer->color = dimmerColor[0];
   auto next = [this](std::size_t i) { return i < nextStage.size() ? ObjectOf(nextStage[i]) : nullptr; };
-  Show(successHeader.Get(), true);
-  Show(failHeader.Get(), false);
+  ShowHeader(true);
   if (gm && gm->Level() <= 4) {
     Show(failPanel.Get(), false);
     Show(next(0), true);
@@ -96,8 +95,7 @@ void UIResult::EnableUIResult() {
     return;
   }
   if (completePanel) completePanel->Enabled(false);
-  Show(successHeader.Get(), false);
-  Show(failHeader.Get(), true);
+  ShowHeader(false);
   Show(failPanel.Get(), true);
   Show(next(0), false);
   Show(next(1), true);
@@ -114,6 +112,11 @@ void UIResult::EnableUIResult() {
     Show(next(1), false);
     Show(ObjectOf(watchAds), false);
   }
+}
+
+void UIResult::ShowHeader(bool passed) {
+  Show(successHeader.Get(), passed);
+  Show(failHeader.Get(), !passed);
 }
 
 void UIResult::EnableUIFinalResult() {

@@ -43,6 +43,7 @@ class UIResult : public engine::Behaviour {
   void Home();
 
  private:
+  void ShowHeader(bool passed);
   engine::Ref<engine::Animator> anim;
 };
 
