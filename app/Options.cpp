@@ -39,7 +39,7 @@ Options:
   --assets DIR          the resources store (default: the assets folder next to the build)
   --size WxH            framebuffer size in pixels (default 540x960)
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
-  --seed N              seed of the random choices (default 1)
+  --seed N              seed of every random choice (default 1 headless, a new one in a window)
   --help                show this text
   --version             show the version
 )";
@@ -97,6 +97,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--seed needs a whole number, not '" + v + "'";
         return false;
       }
+      out.seedGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       auto x = v.find('x');

@@ -22,6 +22,7 @@ struct Options {
   std::string assets;
   std::string platform;
   unsigned seed = 1;
+  bool seedGiven = false;
   int width = 540;
   int height = 960;
 };

@@ -1,6 +1,7 @@
 #include "game/services/SDKController.hpp"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
@@ -180,8 +181,8 @@ std::optional<B_App> SDKController::GetApp() {
   for (const auto& app : cpApps->apps)
     if (app.AppPackage() != packageApp) others.push_back(&app);
   if (others.empty()) return std::nullopt;
-  std::uniform_int_distribution<std::size_t> pick(0, others.size() - 1);
-  return *others[pick(random_)];
+  auto pick = engine::Runtime::Current().GetRandom().Below(static_cast<std::uint32_t>(others.size()));
+  return *others[pick];
 }
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/assets/Reflect.hpp"
@@ -103,7 +102,6 @@ class SDKController : public engine::Behaviour {
   int roll = 0;           // shown videos; a new app is picked when it is even
   std::map<std::string, std::any> remoteConfigs;
   std::shared_ptr<std::atomic<bool>> firebaseReady_ = std::make_shared<std::atomic<bool>>(false);
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game
