@@ -23,7 +23,10 @@ struct PreLoaderTest : ::testing::Test {
     std::ofstream(dir / "Prefabs/Box.json") << R"({"name": "Box", "transform": {"position": [1, 2, 3]}})";
     engine::Resources::SetRoot(dir.string());
     engine::RegisterTemplateLoader();
+    // A poll waits for the loading thread, so a load takes the same steps however fast they run.
+    engine::Resources::WaitOnPoll(true);
   }
+  void TearDown() override { engine::Resources::WaitOnPoll(false); }
   // Frames of one physics step each, until the condition holds; the number of steps taken.
   int StepsUntil(const std::function<bool()>& done) {
     int steps = 0;
