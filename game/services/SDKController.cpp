@@ -11,6 +11,7 @@
 #include "engine/platform/MobileAnalytics.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/SocialSdk.hpp"
+#include "engine/platform/UrlQuery.hpp"
 #include "game/services/CrossPromotionSettings.hpp"
 
 namespace game {
@@ -119,8 +120,8 @@ void SDKController::LoadCPVideo() {
 
 engine::Task SDKController::_Load() {
   if (urlAds.empty() || !webRequests) co_return;
-  // The values go in as they are, unescaped, as the server expects them.
-  std::string url = urlAds + "?pkg=" + packageApp + "&plt=" + std::to_string(platform);
+  std::string url =
+      urlAds + engine::UrlQuery().Add("pkg", packageApp).Add("plt", std::to_string(platform)).Text();
   engine::WebRequestOptions options;
   options.maxBodyBytes = MAX_REPLY_BYTES;
   std::shared_ptr<engine::WebRequest> request = webRequests->Get(url, options);

@@ -6,7 +6,8 @@
 // game and plays its video in a CPVideo panel.
 //
 // The server's base address is the setting CrossPromotionSettings (asset "CrossPromotion"); the
-// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>".
+// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>",
+// both values percent-encoded.
 //
 // The analytics SDK's dependency check reports on a worker thread; its continuation only writes the
 // ready flag (an atomic shared with this controller, so it may outlive it) and a log line.
