@@ -15,8 +15,10 @@ set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-
     -Wno-error=restrict -Wno-error=free-nonheap-object)
 
 if(SCRAPBEAT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(SCRAPBEAT_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

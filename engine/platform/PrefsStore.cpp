@@ -157,6 +157,12 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
   dirty_ = true;
 }
 
+bool PrefsStore::HoldsString(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto found = values_.find(key);
+  return found != values_.end() && found->is_string();
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(mutex_);
   return values_.contains(key);

@@ -38,6 +38,8 @@ class PrefsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   bool HasKey(std::string_view key) const;
+  // Whether `key` holds text (and not a number or anything else).
+  bool HoldsString(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
