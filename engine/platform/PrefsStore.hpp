@@ -22,8 +22,9 @@ class PrefsStore {
 
   // A store kept in memory only (saving writes nothing).
   PrefsStore();
-  // Opens `dataDir/prefs.json`: a missing or corrupt file is read from the backup, else the store
-  // starts empty; a corrupt file is renamed aside (`prefs.json.corrupt-<time>`).
+  // Opens `dataDir/prefs.json`: a missing or unreadable file is read from the backup, else the
+  // store starts empty. A file that exists and was not read (corrupt, unreadable, a link, a pipe) is
+  // renamed aside (`prefs.json.corrupt-<time>`); when even that fails, saves are refused (logged).
   explicit PrefsStore(std::filesystem::path dataDir);
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -54,7 +55,8 @@ class PrefsStore {
   const std::filesystem::path& FilePath() const { return file_; }
 
  private:
-  enum class Source { GOOD, MISSING, CORRUPT };
+  // CORRUPT: not read and set aside; KEPT: not read and still in place.
+  enum class Source { GOOD, MISSING, CORRUPT, KEPT };
   void Load();
   Source ReadFile(const std::filesystem::path& path);
   bool Accepts(std::string_view key, std::size_t valueBytes) const;
@@ -66,6 +68,8 @@ class PrefsStore {
   bool dirty_ = false;
   // Whether `prefs.json` on disk is a good file that a save moves to the backup.
   bool fileIsGood_ = false;
+  // A file that could not be read nor set aside is in the way: saving would destroy it.
+  bool saveRefused_ = false;
 };
 
 }  // namespace engine
