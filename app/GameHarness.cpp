@@ -428,6 +428,12 @@ void AddGameCommands() {
                  " after " + args[1] + " s";
          return false;
        }});
+  Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
+    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
+      if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
+    error = "unknown state '" + args[0] + "'";
+    return false;
+  });
   Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
                          return FinishLevel(d, nullptr, error);
                        }});

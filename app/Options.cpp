@@ -7,6 +7,10 @@ namespace app {
 
 namespace {
 
+// Bounds that keep every frame count (seconds / frame delta) well within an int.
+constexpr double MAX_SECONDS = 1e6;
+constexpr double MIN_DT = 1e-3;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   std::istringstream in(text);
@@ -84,14 +88,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, out.seconds) || out.seconds < 0) {
-        error = "--seconds needs a number of seconds, not '" + v + "'";
+      if (!ParseNumber(v, out.seconds) || out.seconds < 0 || out.seconds > MAX_SECONDS) {
+        error = "--seconds needs a number of seconds up to " +
+                std::to_string(static_cast<long>(MAX_SECONDS)) + ", not '" + v + "'";
         return false;
       }
     } else if (a == "--dt") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, out.dt) || out.dt <= 0 || out.dt > 1) {
-        error = "--dt needs a frame delta between 0 and 1 second, not '" + v + "'";
+      if (!ParseNumber(v, out.dt) || out.dt < MIN_DT || out.dt > 1) {
+        error = "--dt needs a frame delta between 0.001 and 1 second, not '" + v + "'";
         return false;
       }
     } else if (a == "--seed") {
