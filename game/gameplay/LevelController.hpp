@@ -79,11 +79,14 @@ class LevelController : public engine::Behaviour {
 
   // Whether the opening has made dragging possible (for the harness).
   bool OpeningRunning() const { return temp.Running(); }
+  // The page is complete and closing into its result.
+  bool Closing() const { return closing; }
 
  private:
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
+  bool closing = false;
 };
 
 }  // namespace game
