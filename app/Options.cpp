@@ -38,6 +38,8 @@ Options:
   --dump FILE.json      (headless) write the state dump at exit
   --screenshot FILE.png (headless) save the last frame at exit
   --autoplay [LEVELS]   (headless) let the bot play; optionally a number of levels to play
+  --monkey N            (headless) a seeded random player sends N events and checks the game's
+                        invariants every frame; exits with 6 and a replay script when one breaks
   --widget-demo         open the widget demo scene instead of the game
   --data-dir DIR        where saves go (default: $XDG_DATA_HOME/scrapbeat)
   --assets DIR          the resources store (default: the assets folder next to the build)
@@ -79,6 +81,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
           error = "--autoplay takes a positive number of levels, not '" + args[i] + "'";
           return false;
         }
+      }
+    } else if (a == "--monkey") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out.monkey) || out.monkey < 0) {
+        error = "--monkey needs a number of events, not '" + v + "'";
+        return false;
       }
     } else if (a == "--frames") {
       if (!value(v)) return false;
@@ -134,8 +142,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return false;
     }
   }
-  if (!out.headless && (!out.script.empty() || !out.dump.empty() || out.frames >= 0 || out.seconds >= 0)) {
-    error = "--script, --dump, --frames and --seconds need --headless";
+  if (!out.headless &&
+      (!out.script.empty() || !out.dump.empty() || out.frames >= 0 || out.seconds >= 0 || out.monkey >= 0)) {
+    error = "--script, --dump, --frames, --seconds and --monkey need --headless";
     return false;
   }
   return true;
