@@ -2,7 +2,8 @@
 // renderer and, in the same run, by SDL2's software renderer, by pixman and by SDL2's OpenGL
 // renderer on Mesa's llvmpipe, and two floors: a memset of the frame and one bilinear sample per
 // pixel. Prints the ratios thread for thread at the end. --save-frames=DIR writes each renderer's
-// frames as PNGs for a visual check. The llvmpipe peer needs a display (xvfb-run is enough).
+// frames as PNGs for a visual check; --simd=AVX2 (AVX3, none, ...) picks the kernels' instruction set. The
+// llvmpipe peer needs a display (xvfb-run is enough).
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target render_bench
@@ -230,9 +231,17 @@ int main(int argc, char** argv) {
   std::string saveDir;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.rfind("--save-frames=", 0) == 0)
+    if (arg.rfind("--save-frames=", 0) == 0) {
       saveDir = arg.substr(std::strlen("--save-frames="));
-    else
+    } else if (arg.rfind("--simd=", 0) == 0) {
+      const std::string target = arg.substr(std::strlen("--simd="));
+      if (target == "none") {
+        engine::SpanKernels::UseSimd(false);
+      } else if (!engine::SpanKernels::UseSimdTarget(target)) {
+        std::fprintf(stderr, "no SIMD target %s on this processor\n", target.c_str());
+        return 2;
+      }
+    } else
       args.push_back(argv[i]);
   }
   int count = static_cast<int>(args.size());

@@ -3,11 +3,11 @@
 // integer and float operations of the scalar reference in SpanKernels.cpp, lane by lane, so every
 // target gives the same pixels.
 //
-// Pixels are handled a vector of 32-bit lanes at a time, one pixel a lane, each channel taken out
-// into its own vector for the arithmetic.
+// Pixels are handled a vector of 32-bit lanes at a time, one pixel a lane.
 #include "engine/render/SpanKernelsSimd.hpp"
 
 #ifdef SCRAPBEAT_SIMD
+#include <cstring>
 #include <vector>
 
 // Only the targets below are dispatched to; the rest are not built. SVE is left out because its
@@ -38,36 +38,30 @@ using VF = hn::Vec<DF>;
 
 constexpr std::uint32_t OPAQUE = 0xFF000000u;
 
-HWY_INLINE VU Channel(VU pixels, int c) {
-  switch (c) {
-    case 0:
-      return hn::And(pixels, hn::Set(DU(), 0xFFu));
-    case 1:
-      return hn::And(hn::ShiftRight<8>(pixels), hn::Set(DU(), 0xFFu));
-    case 2:
-      return hn::And(hn::ShiftRight<16>(pixels), hn::Set(DU(), 0xFFu));
-    default:
-      return hn::ShiftRight<24>(pixels);
-  }
+// Channels are worked on two at a time: R and B (the even pair) or G and A (the odd pair), each
+// in the low byte of a 16-bit field of the lane. Products of a field with a value up to 255 stay
+// inside the field.
+constexpr std::uint32_t LOW_BYTES = 0x00FF00FFu;
+
+HWY_INLINE VU EvenPair(VU pixels) {
+  return hn::And(pixels, hn::Set(DU(), LOW_BYTES));
 }
 
-HWY_INLINE VU Place(VU channel, int c) {
-  switch (c) {
-    case 0:
-      return channel;
-    case 1:
-      return hn::ShiftLeft<8>(channel);
-    case 2:
-      return hn::ShiftLeft<16>(channel);
-    default:
-      return hn::ShiftLeft<24>(channel);
-  }
+HWY_INLINE VU OddPair(VU pixels) {
+  return hn::And(hn::ShiftRight<8>(pixels), hn::Set(DU(), LOW_BYTES));
 }
 
-// (x + 128 + ((x + 128) >> 8)) >> 8, as the scalar Div255.
-HWY_INLINE VU Div255(VU x) {
-  x = hn::Add(x, hn::Set(DU(), 128u));
-  return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
+// The pairs back into pixels. A sum past 255 reaches into the next channel's lowest bit exactly as
+// the scalar kernels' shifted ORs do.
+HWY_INLINE VU Join(VU even, VU odd) {
+  return hn::Or(even, hn::ShiftLeft<8>(odd));
+}
+
+// The scalar Div255, (x + 128 + ((x + 128) >> 8)) >> 8, on both fields (each at most 255 * 255).
+HWY_INLINE VU Div255Pair(VU x) {
+  const VU low = hn::Set(DU(), LOW_BYTES);
+  x = hn::Add(x, hn::Set(DU(), 0x00800080u));
+  return hn::And(hn::ShiftRight<8>(hn::Add(x, hn::And(hn::ShiftRight<8>(x), low))), low);
 }
 
 HWY_INLINE bool AllSaturated(VU acc) {
@@ -81,18 +75,15 @@ HWY_INLINE bool AllZero(VU v) {
   return hn::AllTrue(d, hn::Eq(v, hn::Zero(d)));
 }
 
-// src (split into channels) under acc: acc + src * (255 - acc.a) / 255 per channel.
-HWY_INLINE VU UnderChannels(VU acc, const VU src[4]) {
+// The source (as pairs) under acc: acc + src * (255 - acc.a) / 255 per channel.
+HWY_INLINE VU UnderPairs(VU acc, VU srcEven, VU srcOdd) {
   const VU inverse = hn::Sub(hn::Set(DU(), 255u), hn::ShiftRight<24>(acc));
-  VU out = hn::Zero(DU());
-  for (int c = 0; c < 4; ++c)
-    out = hn::Or(out, Place(hn::Add(Channel(acc, c), Div255(hn::Mul(src[c], inverse))), c));
-  return out;
+  return Join(hn::Add(EvenPair(acc), Div255Pair(hn::Mul(srcEven, inverse))),
+              hn::Add(OddPair(acc), Div255Pair(hn::Mul(srcOdd, inverse))));
 }
 
 HWY_INLINE VU Under(VU acc, VU src) {
-  const VU channels[4] = {Channel(src, 0), Channel(src, 1), Channel(src, 2), Channel(src, 3)};
-  return UnderChannels(acc, channels);
+  return UnderPairs(acc, EvenPair(src), OddPair(src));
 }
 
 HWY_INLINE VU LoadAcc(const std::uint32_t* acc) {
@@ -118,37 +109,96 @@ void Solid(const ShadeParams& p, std::uint32_t* acc, const float*, int, int x0, 
   }
 }
 
+// The four texels of each lane's bilinear sample at padded texel index `index`. Each row's pair of
+// texels is one 8-byte load; lanes are split into left and right texels afterwards.
+HWY_INLINE void Fetch(const std::uint32_t* texels, std::int32_t stride, VI index, VU& lowLeft, VU& lowRight,
+                      VU& highLeft, VU& highRight) {
+  const DU d;
+#if HWY_TARGET == HWY_SCALAR
+  const DI di;
+  const auto* base = reinterpret_cast<const std::int32_t*>(texels);
+  lowLeft = hn::BitCast(d, hn::GatherIndex(di, base, index));
+  lowRight = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, 1))));
+  highLeft = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride))));
+  highRight = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride + 1))));
+#else
+  constexpr std::size_t MAX = HWY_LANES(std::uint32_t);
+  const std::size_t n = hn::Lanes(d);
+  HWY_ALIGN std::int32_t at[MAX];
+  HWY_ALIGN std::uint64_t low[MAX], high[MAX];
+  hn::Store(index, DI(), at);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(&low[i], texels + at[i], sizeof(std::uint64_t));
+    std::memcpy(&high[i], texels + at[i] + stride, sizeof(std::uint64_t));
+  }
+  const auto* low32 = reinterpret_cast<const std::uint32_t*>(low);
+  const auto* high32 = reinterpret_cast<const std::uint32_t*>(high);
+  const VU low0 = hn::Load(d, low32), low1 = hn::Load(d, low32 + n);
+  const VU high0 = hn::Load(d, high32), high1 = hn::Load(d, high32 + n);
+  lowLeft = hn::ConcatEven(d, low1, low0);
+  lowRight = hn::ConcatOdd(d, low1, low0);
+  highLeft = hn::ConcatEven(d, high1, high0);
+  highRight = hn::ConcatOdd(d, high1, high0);
+#endif
+}
+
+// How the colour factors enter a sample: all 256 (white, the common case), one factor for every
+// channel, or one per channel.
+enum class Tint { PLAIN, GREY, COLOURED };
+
+Tint TintOf(const ShadeParams& p) {
+  if (p.factor[0] == 256 && p.factor[1] == 256 && p.factor[2] == 256 && p.factor[3] == 256)
+    return Tint::PLAIN;
+  if (p.factor[0] == p.factor[3] && p.factor[1] == p.factor[3] && p.factor[2] == p.factor[3])
+    return Tint::GREY;
+  return Tint::COLOURED;
+}
+
+// One channel of the sample: (top * (64 - wy) * f + bottom * wy * f) >> 20 from the weights times
+// f, which for f = 256 is (top * (64 - wy) + bottom * wy) >> 12 exactly.
+template <Tint T>
+HWY_INLINE VU Vertical(VU top, VU bottom, VU upper, VU lower) {
+  const VU sum = hn::Add(hn::Mul(top, upper), hn::Mul(bottom, lower));
+  return T == Tint::PLAIN ? hn::ShiftRight<12>(sum) : hn::ShiftRight<20>(sum);
+}
+
 // Bilinear samples of the pixels whose 1/64-texel positions are (tx, ty), composited under acc.
 // Groups whose four texels are all transparent leave acc as it is.
+template <Tint T>
 HWY_INLINE void SampleUnder(const ShadeParams& p, std::uint32_t* acc, VI tx, VI ty, int valid) {
   const DU d;
   const DI di;
   const VU a = LoadAcc(acc);
   const VI index = hn::Add(hn::Mul(hn::ShiftRight<6>(ty), hn::Set(di, p.stride)), hn::ShiftRight<6>(tx));
-  const auto* texels = reinterpret_cast<const std::int32_t*>(p.texels);
-  const VU lowLeft = hn::BitCast(d, hn::GatherIndex(di, texels, index));
-  const VU lowRight = hn::BitCast(d, hn::GatherIndex(di, texels, hn::Add(index, hn::Set(di, 1))));
-  const VU highLeft = hn::BitCast(d, hn::GatherIndex(di, texels, hn::Add(index, hn::Set(di, p.stride))));
-  const VU highRight = hn::BitCast(d, hn::GatherIndex(di, texels, hn::Add(index, hn::Set(di, p.stride + 1))));
+  VU lowLeft, lowRight, highLeft, highRight;
+  Fetch(p.texels, p.stride, index, lowLeft, lowRight, highLeft, highRight);
   if (AllZero(hn::Or(hn::Or(lowLeft, lowRight), hn::Or(highLeft, highRight)))) return;
-  const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u);
+  const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
   const VU wx = hn::And(hn::BitCast(d, tx), m63), wy = hn::And(hn::BitCast(d, ty), m63);
   const VU ix = hn::Sub(m64, wx), iy = hn::Sub(m64, wy);
-  VU src[4];
+  // Across each row first, two channels at a time (each field at most 255 * 64).
+  const VU topEven = hn::Add(hn::Mul(EvenPair(lowLeft), ix), hn::Mul(EvenPair(lowRight), wx));
+  const VU topOdd = hn::Add(hn::Mul(OddPair(lowLeft), ix), hn::Mul(OddPair(lowRight), wx));
+  const VU bottomEven = hn::Add(hn::Mul(EvenPair(highLeft), ix), hn::Mul(EvenPair(highRight), wx));
+  const VU bottomOdd = hn::Add(hn::Mul(OddPair(highLeft), ix), hn::Mul(OddPair(highRight), wx));
+  // Then between the rows, one channel at a time, with the vertical weights times each factor.
+  VU upper[4], lower[4];
   for (int c = 0; c < 4; ++c) {
-    const VU f = hn::Set(d, p.factor[c]);
-    const VU top = hn::Add(hn::Mul(Channel(lowLeft, c), ix), hn::Mul(Channel(lowRight, c), wx));
-    const VU bottom = hn::Add(hn::Mul(Channel(highLeft, c), ix), hn::Mul(Channel(highRight, c), wx));
-    src[c] = hn::ShiftRight<20>(hn::Add(hn::Mul(top, hn::Mul(iy, f)), hn::Mul(bottom, hn::Mul(wy, f))));
+    if (T == Tint::PLAIN || (T == Tint::GREY && c > 0)) {
+      upper[c] = T == Tint::PLAIN ? iy : upper[0];
+      lower[c] = T == Tint::PLAIN ? wy : lower[0];
+    } else {
+      const VU f = hn::Set(d, p.factor[c]);
+      upper[c] = hn::Mul(iy, f);
+      lower[c] = hn::Mul(wy, f);
+    }
   }
-  VU out;
-  if (AllZero(a)) {
-    out = src[0];
-    for (int c = 1; c < 4; ++c) out = hn::Or(out, Place(src[c], c));
-  } else {
-    out = UnderChannels(a, src);
-  }
-  StoreAcc(acc, a, out, valid);
+  const VU r = Vertical<T>(hn::And(topEven, field), hn::And(bottomEven, field), upper[0], lower[0]);
+  const VU b = Vertical<T>(hn::ShiftRight<16>(topEven), hn::ShiftRight<16>(bottomEven), upper[2], lower[2]);
+  const VU g = Vertical<T>(hn::And(topOdd, field), hn::And(bottomOdd, field), upper[1], lower[1]);
+  const VU alpha = Vertical<T>(hn::ShiftRight<16>(topOdd), hn::ShiftRight<16>(bottomOdd), upper[3], lower[3]);
+  const VU srcEven = hn::Or(r, hn::ShiftLeft<16>(b)), srcOdd = hn::Or(g, hn::ShiftLeft<16>(alpha));
+  StoreAcc(acc, a, AllZero(a) ? Join(srcEven, srcOdd) : UnderPairs(a, srcEven, srcOdd), valid);
 }
 
 constexpr std::int64_t LANE_SAFE = std::int64_t{1} << 30;
@@ -157,7 +207,7 @@ std::int64_t AffineHigh(std::int32_t size) {
   return (static_cast<std::int64_t>(size) << 16) + 512;
 }
 
-template <bool Clamp>
+template <bool Clamp, Tint T>
 HWY_INLINE void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1, std::int64_t sx,
                            std::int64_t sy) {
   const DI di;
@@ -179,7 +229,7 @@ HWY_INLINE void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int
         tx = hn::Min(hn::Max(tx, low), highX);
         ty = hn::Min(hn::Max(ty, low), highY);
       }
-      SampleUnder(p, acc + x, hn::ShiftRight<10>(tx), hn::ShiftRight<10>(ty), x1 - x);
+      SampleUnder<T>(p, acc + x, hn::ShiftRight<10>(tx), hn::ShiftRight<10>(ty), x1 - x);
     }
     px = hn::Add(px, stepX);
     py = hn::Add(py, stepY);
@@ -201,10 +251,19 @@ void Affine(const ShadeParams& p, std::uint32_t* acc, const float* depth, int y,
   const std::int64_t highX = AffineHigh(p.width), highY = AffineHigh(p.height);
   const auto inside = [](std::int64_t v, std::int64_t high) { return v >= 512 && v <= high; };
   // Clamping changes nothing when the whole span stays inside the texture.
-  if (inside(sx, highX) && inside(sxEnd, highX) && inside(sy, highY) && inside(syEnd, highY))
-    AffineLoop<false>(p, acc, x0, x1, sx, sy);
-  else
-    AffineLoop<true>(p, acc, x0, x1, sx, sy);
+  const bool clamp =
+      !(inside(sx, highX) && inside(sxEnd, highX) && inside(sy, highY) && inside(syEnd, highY));
+  switch (TintOf(p)) {
+    case Tint::PLAIN:
+      return clamp ? AffineLoop<true, Tint::PLAIN>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::PLAIN>(p, acc, x0, x1, sx, sy);
+    case Tint::GREY:
+      return clamp ? AffineLoop<true, Tint::GREY>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::GREY>(p, acc, x0, x1, sx, sy);
+    case Tint::COLOURED:
+      return clamp ? AffineLoop<true, Tint::COLOURED>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::COLOURED>(p, acc, x0, x1, sx, sy);
+  }
 }
 
 // Clamps to 0..high (NaN to 0, as the scalar comparison does) and rounds to 1/64 texel.
@@ -215,7 +274,8 @@ HWY_INLINE VI PerspectiveT6(VF s, VF high) {
   return hn::ConvertTo(DI(), hn::Add(hn::Mul(s, hn::Set(df, 64.0f)), hn::Set(df, 0.5f)));
 }
 
-void Perspective(const ShadeParams& p, std::uint32_t* acc, const float*, int y, int x0, int x1) {
+template <Tint T>
+void PerspectiveLoop(const ShadeParams& p, std::uint32_t* acc, int y, int x0, int x1) {
   const DF df;
   const DI di;
   const int n = static_cast<int>(hn::Lanes(di));
@@ -233,7 +293,18 @@ void Perspective(const ShadeParams& p, std::uint32_t* acc, const float*, int y, 
     const VF rq = hn::Div(one, hn::Add(hn::Mul(qa, fx), qRow));
     const VI tx = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(ua, fx), uRow), rq), half), highX);
     const VI ty = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(va, fx), vRow), rq), half), highY);
-    SampleUnder(p, acc + x, tx, ty, x1 - x);
+    SampleUnder<T>(p, acc + x, tx, ty, x1 - x);
+  }
+}
+
+void Perspective(const ShadeParams& p, std::uint32_t* acc, const float*, int y, int x0, int x1) {
+  switch (TintOf(p)) {
+    case Tint::PLAIN:
+      return PerspectiveLoop<Tint::PLAIN>(p, acc, y, x0, x1);
+    case Tint::GREY:
+      return PerspectiveLoop<Tint::GREY>(p, acc, y, x0, x1);
+    case Tint::COLOURED:
+      return PerspectiveLoop<Tint::COLOURED>(p, acc, y, x0, x1);
   }
 }
 
