@@ -96,8 +96,10 @@ void BM_Scrapbeat(benchmark::State& state) {
   engine::DrawList world, canvas;
   for (auto _ : state) {
     scene.Fill(world, canvas);
+    renderer.BeginFrame();
     renderer.Render(scene.camera, world, target);
     renderer.RenderCanvas(canvas, target);
+    renderer.EndFrame();
     benchmark::DoNotOptimize(target.Pixels().data());
     benchmark::ClobberMemory();
   }

@@ -397,6 +397,19 @@ struct BusyScene {
     renderer.RenderCanvas(canvas, target);
     return Pixels(target);
   }
+
+  // The same passes drawn as one frame; a small render into another target comes in between.
+  std::vector<Color32> RenderFrame(int threads, RenderTexture& other) {
+    RenderTexture target(173, 131);
+    Renderer renderer(threads);
+    renderer.BeginFrame();
+    renderer.Render(camera, world, target);
+    renderer.Render(camera, world, other);
+    renderer.RenderCanvas(canvas, target);
+    renderer.RenderCanvas(canvas, target);
+    renderer.EndFrame();
+    return Pixels(target);
+  }
 };
 
 TEST(Determinism, SamePixelsForAnyThreadCount) {
@@ -407,6 +420,22 @@ TEST(Determinism, SamePixelsForAnyThreadCount) {
   const auto background = one.front();
   EXPECT_GT(std::count_if(one.begin(), one.end(), [&](const Color32& c) { return !(c == background); }),
             static_cast<long>(one.size() / 2));
+}
+
+TEST(Determinism, AFrameDrawnInOneGoMatchesItsPassesDrawnOneByOne) {
+  BusyScene scene;
+  RenderTexture target(173, 131), other(40, 30);
+  Renderer renderer(1);
+  renderer.Render(scene.camera, scene.world, target);
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.Render(scene.camera, scene.world, other);
+  const std::vector<Color32> expected = Pixels(target), expectedOther = Pixels(other);
+  for (int threads : {1, 3}) {
+    RenderTexture drawnOther(40, 30);
+    EXPECT_TRUE(scene.RenderFrame(threads, drawnOther) == expected) << threads << " threads";
+    EXPECT_TRUE(Pixels(drawnOther) == expectedOther) << threads << " threads";
+  }
 }
 
 TEST(Determinism, EverySimdTargetMatchesTheScalarKernelsExactly) {
