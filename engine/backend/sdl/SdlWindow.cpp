@@ -27,6 +27,9 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The window's surface as plain memory: SDL would otherwise put a renderer (on this kind of
+  // machine a software GL) behind it, or open a GL context just to decide whether to.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
     return;
