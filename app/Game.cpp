@@ -5,6 +5,7 @@
 
 #include "AdOverlay.hpp"
 #include "GameHarness.hpp"
+#include "MemoryReport.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/assets/Resources.hpp"
@@ -56,7 +57,6 @@ class WebPump : public engine::System {
   engine::WebRequests requests;
   void Input() override { requests.Poll(); }
 };
-
 
 template <class T>
 T* Find() {
@@ -206,6 +206,7 @@ int RunGame(const Options& options) {
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();
+    if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
     if (options.widgetDemo) {
       engine::BuildWidgetDemo();
       AddAdButtonsToWidgetDemo();
@@ -217,6 +218,7 @@ int RunGame(const Options& options) {
     code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);
     DisconnectServices();
   }
+  if (options.rss) MemoryReport::ReportPeak();
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);
   return code;

@@ -40,6 +40,8 @@ Options:
   --size WxH            framebuffer size in pixels (default 540x960)
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
   --seed N              seed of the random choices (default 1)
+  --rss                 report resident memory at the menu, in the first level and its peak at
+                        exit; in the window, quit once the menu has been reported
   --help                show this text
   --version             show the version
 )";
@@ -65,6 +67,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.version = true;
     } else if (a == "--widget-demo") {
       out.widgetDemo = true;
+    } else if (a == "--rss") {
+      out.rss = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
