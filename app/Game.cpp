@@ -10,6 +10,7 @@
 
 #include "AdOverlay.hpp"
 #include "GameHarness.hpp"
+#include "MemoryReport.hpp"
 #include "Monkey.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
@@ -254,6 +255,7 @@ int RunOnce(const Options& options, Session& session) {
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();
+    if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
     if (options.widgetDemo) {
       engine::BuildWidgetDemo();
       AddAdButtonsToWidgetDemo();
@@ -266,6 +268,7 @@ int RunOnce(const Options& options, Session& session) {
         window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options, session);
     DisconnectServices();
   }
+  if (options.rss) MemoryReport::ReportPeak();
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);
   return code;

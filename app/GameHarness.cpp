@@ -1,13 +1,12 @@
 #include "GameHarness.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "MemoryReport.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
@@ -273,14 +272,6 @@ bool SoakInterruptions(ScriptDriver& d, engine::Random& random, std::string& err
   BackKey(d);
   if (!d.RunUntil(InGameReady, 5.0)) return (error = "the back key did not resume the level", false);
   return true;
-}
-
-// Resident memory in MiB, read from the process's own statistics; 0 where they are not readable.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0.0;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Completes the current level as a player would: every sticker to its spot, then the phase that
