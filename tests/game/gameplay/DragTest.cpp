@@ -63,6 +63,7 @@ class DragTest : public ::testing::Test {
     ui = rt.CreateObject("UIManager")->AddComponent<UIManager>();
     ui->Enabled(false);  // no start-up: the state is set here
     ui->currState = UISTATE::INGAME;
+    ui->MarkStarted();
     audio = rt.CreateObject("AudioManager")->AddComponent<AudioManager>();
     audio->Enabled(false);
     rt.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
