@@ -70,8 +70,6 @@ class UIManager : public SingletonComponent<UIManager> {
   // and the back key does nothing. Every one-shot action checks it, so a second press of the same
   // button, or the back key, cannot run the action again before the first has taken effect.
   bool InputOpen() const;
-  // Marks the start-up as done, for a manager whose screens and state are set up by hand.
-  void MarkStarted() { started_ = true; }
   // The pause screen is in front and nothing is leaving it yet: scaled time stands still.
   bool Paused() const { return currState == UISTATE::PAUSE && !(transition && transition->ActiveSelf()); }
   // The page takes input: the gate is open and the HUD is in front (not paused, not ended).
