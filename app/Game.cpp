@@ -112,7 +112,7 @@ void AddSystems(engine::Runtime& runtime, bool window) {
     runtime.AddSystem<AdOverlay>();
     runtime.AddSystem<VideoOverlay>();
   }
-  runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
+  runtime.AddSystem<engine::AttributionSdk>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());

@@ -20,6 +20,7 @@
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/SocialSdk.hpp"
 #include "engine/platform/UrlOpener.hpp"
+#include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/WebRequests.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
@@ -427,6 +428,12 @@ void AddGameCommands() {
                  " after " + args[1] + " s";
          return false;
        }});
+  Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
+    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
+      if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
+    error = "unknown state '" + args[0] + "'";
+    return false;
+  });
   Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
                          return FinishLevel(d, nullptr, error);
                        }});
@@ -624,21 +631,29 @@ void AddGameDump() {
         }
     return out;
   });
+  // Every stand-in's list is present, empty when the stand-in was never asked anything, so a test
+  // can tell "no call" from "no such list".
   Harness::AddDump("calls", [] {
     Json calls = Json::object();
-    if (auto* ads = engine::AdMediationSdk::Current()) calls["ads"] = ads->CallsJson();
-    if (auto* attribution = engine::AttributionSdk::Current())
-      calls["attribution"] = attribution->CallsJson();
+    auto* ads = engine::AdMediationSdk::Current();
+    calls["ads"] = ads ? ads->CallsJson() : Json::array();
+    auto* attribution = engine::AttributionSdk::Current();
+    calls["attribution"] = attribution ? attribution->CallsJson() : Json::array();
+    auto* analytics = engine::MobileAnalytics::Current();
+    calls["analytics"] = analytics ? analytics->CallsJson() : Json::array();
+    auto* social = engine::SocialSdk::Current();
+    calls["social"] = social ? social->CallsJson() : Json::array();
+    auto* notifications = engine::Notifications::Current();
+    calls["notifications"] = notifications ? notifications->CallsJson() : Json::array();
     Json sfx = Json::array();
     if (game::AudioManager* audio = Find<game::AudioManager>())
       for (const auto& p : audio->PlayedEffects())
         sfx.push_back({{"name", static_cast<int>(p.sfx)}, {"played", p.played}});
     calls["sfx"] = sfx;
-    Json haptics = Json::array();
-    for (const auto& r : engine::Haptics::Requests())
-      haptics.push_back(
-          {{"name", r.kind}, {"pattern", r.pattern}, {"ms", r.milliseconds}, {"vibrated", r.vibrated}});
-    calls["haptics"] = haptics;
+    calls["haptics"] = engine::Haptics::CallsJson();
+    calls["urls"] = engine::UrlOpener::CallsJson();
+    calls["plugin"] = engine::AndroidPlugin::CallsJson();
+    calls["video"] = engine::VideoPlayer::CallsJson();
     return calls;
   });
 }

@@ -20,8 +20,10 @@ set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-
 add_compile_options(-ffp-contract=off)
 
 if(SCRAPBEAT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(SCRAPBEAT_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
