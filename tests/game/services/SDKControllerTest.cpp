@@ -211,6 +211,17 @@ TEST_F(SDKControllerTest, TheGamesSeedDecidesWhichAppsArePicked) {
   WaitForRequests();
 }
 
+TEST_F(SDKControllerTest, ACurrentAppThatIsOurOwnIsPickedAgainBeforeItIsReplayed) {
+  Cache(Json::array({App("com.other.one", "One"), App("com.other.two", "Two")}));
+  engine::WebRequests::SetNetworkDown(true);
+  Create();
+  std::string first = Show();
+  ASSERT_FALSE(first.empty());
+  // The next show would replay the same app; once that app counts as our own, it picks the other.
+  controller->packageApp = first;
+  EXPECT_EQ(Show(), first == "com.other.one" ? "com.other.two" : "com.other.one");
+}
+
 TEST_F(SDKControllerTest, UnusableRepliesKeepTheListAndTheCache) {
   const std::string deep = std::string(100, '[') + std::string(100, ']');
   const struct {
