@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSystem.hpp"
 
+#include "engine/audio/DeferredAudioSink.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -10,7 +11,11 @@ AudioSystem* current = nullptr;
 
 AudioSystem::AudioSystem(AudioSinkKind kind, int sampleRate)
     : mixer_(std::make_unique<Mixer>(sampleRate)), previous_(current) {
-  sink_ = AudioSink::Open(*mixer_, kind);
+  // The device opens beside the first frames instead of before them.
+  if (kind == AudioSinkKind::DEVICE)
+    sink_ = std::make_unique<DeferredAudioSink>(*mixer_);
+  else
+    sink_ = AudioSink::Open(*mixer_, kind);
   current = this;
 }
 
