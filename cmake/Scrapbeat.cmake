@@ -19,6 +19,13 @@ set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-
 # positions, scores and pixels would differ between machines. Every expression rounds as written.
 add_compile_options(-ffp-contract=off)
 
+# Each function and datum in a section of its own, so that the linker drops what nothing calls
+# (about a tenth of the game's binary).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
+endif()
+
 if(SCRAPBEAT_SANITIZE)
   # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
