@@ -1,5 +1,6 @@
 #include "Game.hpp"
 
+#include <cstddef>
 #include <iostream>
 #include <memory>
 
@@ -13,7 +14,13 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/backend/web/WebPage.hpp"
+#else
 #include "engine/backend/sdl/SdlWindow.hpp"
+#endif
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -56,7 +63,6 @@ class WebPump : public engine::System {
   engine::WebRequests requests;
   void Input() override { requests.Poll(); }
 };
-
 
 template <class T>
 T* Find() {
@@ -179,6 +185,21 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
   return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page goes on after main returns, so what the game runs on lives as long as the page.
+int RunPage(const Options& options) {
+  static engine::PrefsStore store(options.dataDir);
+  engine::Prefs::Use(&store);
+  static engine::Runtime runtime;
+  AddSystems(runtime, true);
+  AddRuntimeDump(runtime);
+  AddGameDump();
+  if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
+  engine::WebPage::Run(runtime, Framebuffer);
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int RunGame(const Options& options) {
@@ -188,11 +209,17 @@ int RunGame(const Options& options) {
   engine::Resources::WaitOnPoll(options.headless);
   game::RegisterAllTypes(SAMPLE_RATE);
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return RunPage(options);
+#endif
   engine::PrefsStore store(options.dataDir);
   engine::Prefs::Use(&store);
 
   int code = 0;
   {
+#ifdef __EMSCRIPTEN__
+    std::nullptr_t window = nullptr;  // the page runs in RunPage
+#else
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
       window = std::make_unique<engine::SdlWindow>(options.width, options.height, "Scrapbeat");
@@ -202,6 +229,7 @@ int RunGame(const Options& options) {
         return 2;
       }
     }
+#endif
     engine::Runtime runtime;
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
@@ -214,7 +242,11 @@ int RunGame(const Options& options) {
     } else if (!engine::LoadScene("Scenes/Main"))
       engine::Log::Error("The game cannot start without its main scene");
 
+#ifdef __EMSCRIPTEN__
+    code = RunHeadless(runtime, options);
+#else
     code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);
+#endif
     DisconnectServices();
   }
   engine::Prefs::Flush();
@@ -223,3 +255,12 @@ int RunGame(const Options& options) {
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's state dump, as the headless harness writes it, for the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PageDump() {
+  static std::string text;
+  text = engine::Harness::Dump().dump();
+  return text.c_str();
+}
+#endif

@@ -538,6 +538,25 @@ void AddGameDump() {
     for (const std::string& name : engine::ClickableWidgets()) out.push_back(name);
     return out;
   });
+  // Where a finger would go, in screen pixels from the bottom-left: the centre of every clickable
+  // widget, and where each sticker is and where it belongs. The browser tests touch the page there.
+  Harness::AddDump("touchPoints", [] {
+    Json widgets = Json::object();
+    for (const std::string& name : engine::ClickableWidgets())
+      if (auto at = engine::FindClickableWidget(name)) widgets[name] = {at->x, at->y};
+    Json stickers = Json::array();
+    game::LevelController* level = Level();
+    for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
+      engine::Object* root = level->itemList[i] ? level->itemList[i]->GetObject()->Parent() : nullptr;
+      if (!root) continue;
+      glm::vec3 from = root->transform.Position();
+      glm::vec2 spot = SpotOf(*level, i);
+      auto a = WorldToScreen(from);
+      auto b = WorldToScreen({spot.x, spot.y, from.z});
+      if (a && b) stickers.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
+    }
+    return Json{{"widgets", widgets}, {"stickers", stickers}};
+  });
   Harness::AddDump("record", [] {
     game::GameManager* gm = Find<game::GameManager>();
     return gm ? engine::WriteValue(gm->Record()) : Json(nullptr);

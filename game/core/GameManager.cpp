@@ -131,6 +131,9 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   }
 
   std::string path = LEVEL_PATH + std::to_string(stage) + "-" + std::to_string(level);
+  // In the browser the later stages may still be downloading.
+  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::Template>(path))
+    co_await engine::NextFrame{};
   auto levelTemplate = engine::Resources::Load<engine::Template>(path);
   environment = levelTemplate ? engine::Instantiate(*levelTemplate) : nullptr;
   if (!environment) {

@@ -1,0 +1,204 @@
+// The browser test of the web build: serves build/web/site on 127.0.0.1, opens it in headless
+// Chromium with a phone's portrait viewport and touch, and plays with touch events: PLAY, the
+// settings' sound toggle, every sticker of the first level dragged onto its spot (the HUD's
+// percentage changes), the result. It then reloads the page and expects the settings and the
+// progress kept, and saves a screenshot. Prints the first-frame time and the frame costs.
+//
+//   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const site = process.argv[2] || 'build/web/site';
+const outDir = process.argv[3] || 'build/web';
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function serve() {
+  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (text) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the server stopped')));
+  });
+  return { server, url };
+}
+
+// The game's state dump, as the headless harness writes it.
+function readDump(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module._PageDump || !Module.calledRun) return null;
+    const at = Module._PageDump();
+    const bytes = Module.HEAPU8;
+    let end = at;
+    while (bytes[end] !== 0) ++end;
+    return JSON.parse(new TextDecoder().decode(bytes.subarray(at, end)));
+  });
+}
+
+async function until(page, what, test, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  let dump = null;
+  while (Date.now() < deadline) {
+    dump = await readDump(page);
+    if (dump && test(dump)) return dump;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  fail(`no ${what} after ${seconds} s; last state: ${dump ? dump.uiState + ' ' + JSON.stringify(dump.buttons) : 'not started'}`);
+}
+
+// Framebuffer pixels (bottom-left origin) to the page's CSS pixels.
+async function toPage(page, [x, y]) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const c = document.getElementById('canvas');
+    return { left: r.left, bottom: r.bottom, width: r.width, height: r.height, w: c.width, h: c.height };
+  });
+  return [box.left + (x * box.width) / box.w, box.bottom - (y * box.height) / box.h];
+}
+
+// Widget positions move while a screen opens: wait until the widget stays put.
+async function settledWidget(page, name) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const dump = await readDump(page);
+    const at = dump && dump.touchPoints.widgets[name];
+    if (at && last && at[0] === last[0] && at[1] === last[1]) return at;
+    last = at;
+    await new Promise((resolve) => setTimeout(resolve, 120));
+  }
+  fail(`the widget ${name} is not shown`);
+}
+
+async function tap(page, name) {
+  const [x, y] = await toPage(page, await settledWidget(page, name));
+  await page.touchscreen.tap(x, y);
+}
+
+async function drag(page, from, to) {
+  const [x1, y1] = await toPage(page, from);
+  const [x2, y2] = await toPage(page, to);
+  await page.touchscreen.touchStart(x1, y1);
+  for (let i = 1; i <= 12; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    await page.touchscreen.touchMove(x1 + ((x2 - x1) * i) / 12, y1 + ((y2 - y1) * i) / 12);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 60));
+  await page.touchscreen.touchEnd();
+}
+
+const percent = (dump) => dump.texts.find((text) => /^\d+ ?%$/.test(text.trim())) ?? null;
+const frameMs = (page) => page.evaluate(() => Module._PageFrameMilliseconds());
+
+async function open(browser, url, size) {
+  const page = await browser.newPage();
+  const [width, height] = size;
+  await page.setViewport({ width: width, height: height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  page.on('pageerror', (error) => console.error('page error: ' + error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') console.error('console: ' + message.text());
+  });
+  const started = Date.now();
+  await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
+  const menu = await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  return { page, menu, firstMenuMs: Date.now() - started };
+}
+
+async function main() {
+  const { server, url } = await serve();
+  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-chromium-'));
+  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
+  });
+  try {
+    let { page, firstMenuMs } = await open(browser, url, [540, 960]);
+    console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    console.log(`frame cost in the menu at 540 x 960: ${(await frameMs(page)).toFixed(1)} ms`);
+
+    await tap(page, 'setting');
+    await until(page, 'settings', (d) => d.uiState === 'SETTINGS', 10);
+    await tap(page, 'sound');
+    await until(page, 'sound off', (d) => d.record.sound === false, 5);
+    await tap(page, 'accept');
+    await until(page, 'menu again', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 10);
+
+    // Stage 1 teaches without scores; the first scored page (2-1) shows the HUD's percentage.
+    await tap(page, 'play');
+    let dump;
+    for (let played = 0; ; ++played) {
+      dump = await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+      const level = `${dump.stage}-${dump.level}`;
+      const before = percent(dump);
+      // A scored page opens with its target picture over it; put it away as a player would.
+      if (dump.buttons.includes('matchingButton2')) await tap(page, 'matchingButton2');
+      else if (dump.buttons.includes('matchingButton')) await tap(page, 'matchingButton');
+      for (let i = 0; i < dump.touchPoints.stickers.length; ++i) {
+        const sticker = (await readDump(page)).touchPoints.stickers[i];
+        await drag(page, sticker.from, sticker.to);
+        dump = await until(page, `sticker ${i} of ${level} placed`, (d) => d.stickers[i].placed || d.phase !== 'gameplay', 5);
+        if (before !== null) {
+          const after = percent(dump);
+          console.log(`HUD percentage on ${level}: ${before} before the first drop, ${after} after it`);
+          if (after === before) fail(`the HUD percentage stayed at ${before}`);
+          break;
+        }
+      }
+      if (before !== null) break;
+      if (played === 0) console.log(`frame cost in level ${level} at 540 x 960: ${(await frameMs(page)).toFixed(1)} ms`);
+      dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
+      if (dump.phase === 'drawing') {
+        await settledWidget(page, 'goToResult');
+        await drag(page, [170, 500], [370, 560]);
+        await tap(page, 'goToResult');
+      }
+      dump = await until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+      if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
+      if (dump.buttons.includes('closeAd')) await tap(page, 'closeAd');
+      await tap(page, dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0');
+      dump = await until(page, 'the next level', (d) => d.uiState === 'FINALRESULT' || (d.uiState === 'INGAME' && d.phase === 'gameplay'), 30);
+      if (dump.uiState === 'FINALRESULT') await tap(page, 'nextStage0');
+      if (played > 4) fail('no scored level came');
+    }
+    dump = await readDump(page);
+    const progress = { stage: dump.record.stage, level: dump.record.level };
+    if (progress.stage === 1) fail(`stage 1 played and still ${JSON.stringify(dump.record)}`);
+
+    // Close the browser's view of the game and come back: the saves live in IndexedDB.
+    await page.reload();
+    dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    if (dump.record.sound !== false) fail('the sound setting was not kept');
+    if (dump.record.stage !== progress.stage || dump.record.level !== progress.level)
+      fail(`the progress was not kept: ${JSON.stringify(dump.record)} instead of ${JSON.stringify(progress)}`);
+    console.log(`kept over the reload: sound off, stage ${progress.stage} level ${progress.level}`);
+    await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
+    await page.close();
+
+    ({ page } = await open(browser, url, [1080, 1920]));
+    await tap(page, 'play');
+    await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+    await new Promise((resolve) => setTimeout(resolve, 2000));
+    console.log(`frame cost in a level at 1080 x 1920: ${(await frameMs(page)).toFixed(1)} ms`);
+    writeFileSync(path.join(outDir, 'browser-1080.json'), JSON.stringify(await readDump(page)));
+    await page.close();
+    console.log('browser test passed');
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error('browser test FAILED: ' + error.message);
+  process.exit(1);
+});
