@@ -3,9 +3,9 @@
 rest.pack what only stages 2 to 9 use, so a player can start while the rest downloads.
 
 A pack is a little-endian uint32 index length, the index (JSON: [[path, size], ...]) and the files'
-bytes one after the other. What a later stage's level template references (its "@path" fields, and
-through referenced templates theirs) goes to the rest unless something else references it too;
-files that nothing references stay in the first pack, as code may load them by path. Within the rest
+bytes one after the other. Files that nothing references are loaded by path from code; they and everything they
+reference ("@path" fields, through referenced templates) form the first pack, except the level
+templates of stages 2 to 9, which with what only they reference form the rest. Within the rest
 the level templates come last, so a template is only ever present with everything it references.
 
 usage: sitepack.py ASSETS_DIR OUT_DIR
@@ -36,7 +36,7 @@ def references(root, rel):
     return set(re.findall(r'"@([^"]+)"', text))
 
 
-def closure(root, start, by_stem, refs):
+def closure(start, by_stem, refs):
     seen, todo = set(), list(start)
     while todo:
         rel = todo.pop()
@@ -74,11 +74,12 @@ def main():
             cache[rel] = references(root, rel)
         return cache[rel]
 
-    later_roots = [rel for rel in files if LATER_STAGE.match(rel)]
-    early_roots = [rel for rel in files if rel.endswith(".json") and not LATER_STAGE.match(rel)]
-    later = closure(root, later_roots, by_stem, refs)
-    early = closure(root, early_roots, by_stem, refs)
-    rest = sorted(later - early, key=lambda rel: (bool(LATER_STAGE.match(rel)), rel))
+    # What nothing references is loaded by path from code: those files, and all they reference, are
+    # needed from the start unless they are later stages' level templates.
+    referenced = {file for rel in files for stem in refs(rel) for file in by_stem.get(stem, [])}
+    early_roots = [rel for rel in files if rel not in referenced and not LATER_STAGE.match(rel)]
+    early = closure(early_roots, by_stem, refs)
+    rest = sorted(set(files) - early, key=lambda rel: (bool(LATER_STAGE.match(rel)), rel))
     first = [rel for rel in files if rel not in set(rest)]
     os.makedirs(out_dir, exist_ok=True)
     write_pack(root, first, os.path.join(out_dir, "first.pack"))
