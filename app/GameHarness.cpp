@@ -1,28 +1,32 @@
 #include "GameHarness.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 
+#include "MemoryReport.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/MobileAnalytics.hpp"
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/SocialSdk.hpp"
 #include "engine/platform/UrlOpener.hpp"
+#include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/WebRequests.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/EventRouter.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 #include "game/core/GameManager.hpp"
@@ -44,6 +48,9 @@ namespace {
 using engine::InputEvent;
 using engine::ScriptDriver;
 using Args = std::vector<std::string>;
+
+// The key of the bot's stream among those derived from the game's seed.
+constexpr std::uint64_t BOT_STREAM = 0xB07;
 
 // A manager that exists already; the harness never creates one by looking.
 template <class T>
@@ -104,10 +111,29 @@ bool Numbers(const Args& args, std::size_t from, std::size_t count, std::vector<
   return true;
 }
 
+// Why a press at this screen point would not reach what the command aims at; empty when it would.
+// `widget` names the widget the press is meant for; empty when it is meant for the page.
+std::string Covered(glm::vec2 at, const std::string& widget) {
+  engine::AdMediationSdk* ads = engine::AdMediationSdk::Current();
+  if (ads && ads->Showing()) return "an advertisement covers the screen";
+  engine::Graphic* hit = engine::EventRouter::HitTest(at);
+  if (!hit) return widget.empty() ? "" : "nothing takes a press there";
+  for (const engine::Object* o = hit->GetObject(); o && !widget.empty(); o = o->Parent())
+    if (o->name == widget) return "";
+  game::UIManager* ui = Find<game::UIManager>();
+  if (ui && hit->GetObject() == ui->raycast.Get())
+    return "the input blocker is up (a change of screen is under way)";
+  return "'" + hit->GetObject()->name + "' covers it";
+}
+
 bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
   auto at = engine::FindClickableWidget(name);
   if (!at) {
     error = "no shown, interactable widget is called '" + name + "'";
+    return false;
+  }
+  if (std::string why = Covered(*at, name); !why.empty()) {
+    error = "'" + name + "' cannot be pressed: " + why;
     return false;
   }
   Tap(d, *at);
@@ -143,6 +169,16 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
     error = "there is no main camera";
     return false;
   }
+  game::GameManager* gm = Find<game::GameManager>();
+  game::UIManager* ui = Find<game::UIManager>();
+  std::string why = Covered(*a, "");
+  if (why.empty() && !(ui && ui->PageInPlay() && gm && gm->IsGameplay()))
+    why = "stickers cannot be dragged now (the state is " +
+          std::string(ui ? game::UISTATEName(ui->currState) : "unknown") + ")";
+  if (!why.empty()) {
+    error = "sticker " + std::to_string(i) + " cannot be dragged: " + why;
+    return false;
+  }
   Drag(d, *a, *b, 0.25);
   return true;
 }
@@ -150,7 +186,7 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
 bool InGameReady() {
   game::UIManager* ui = Find<game::UIManager>();
   game::GameManager* gm = Find<game::GameManager>();
-  return ui && gm && ui->currState == game::UISTATE::INGAME && gm->IsGameplay();
+  return ui && gm && ui->PageInPlay() && gm->IsGameplay();
 }
 
 // The state is applied and no other change is pending (the input blocker is down).
@@ -222,11 +258,14 @@ void BackKey(ScriptDriver& d) {
 
 // What a restless player does before getting on with a level: stray taps on the page, and now
 // and then the back key into the pause screen and out of it again.
-bool SoakInterruptions(ScriptDriver& d, std::mt19937& random, std::string& error) {
-  std::uniform_real_distribution<float> across(-3.0f, 3.0f);
-  for (int taps = static_cast<int>(random() % 3); taps > 0; --taps)
-    if (auto at = PlaneToScreen(across(random), across(random))) Tap(d, *at);
-  if (random() % 6 != 0) return true;
+bool SoakInterruptions(ScriptDriver& d, engine::Random& random, std::string& error) {
+  for (std::uint32_t taps = random.Below(3); taps > 0; --taps) {
+    // One draw a statement: the order of a call's arguments is up to the compiler.
+    float x = random.FloatRange(-3.0f, 3.0f);
+    float y = random.FloatRange(-3.0f, 3.0f);
+    if (auto at = PlaneToScreen(x, y)) Tap(d, *at);
+  }
+  if (random.Below(6) != 0) return true;
   BackKey(d);
   if (!d.RunUntil([] { return StateIs("PAUSE"); }, 5.0))
     return (error = "the back key paused nothing", false);
@@ -235,18 +274,10 @@ bool SoakInterruptions(ScriptDriver& d, std::mt19937& random, std::string& error
   return true;
 }
 
-// Resident memory in MiB, read from the process's own statistics; 0 where they are not readable.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0.0;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 // Completes the current level as a player would: every sticker to its spot, then the phase that
 // follows; returns once the result state is applied. With `soak`, drops land with seeded random
 // offsets and stray taps and back keys come in between.
-bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
+bool FinishLevel(ScriptDriver& d, engine::Random* soak, std::string& error) {
   if (!d.RunUntil(InGameReady, 20.0)) return (error = "the level never became playable", false);
   // A scored level opens with its target picture over the page; put it away as a player would.
   game::UIManager* ui = Find<game::UIManager>();
@@ -265,9 +296,10 @@ bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
   for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
     std::optional<glm::vec2> offset;
     if (soak) {
-      std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
-      offset = glm::vec2(jitter(*soak), jitter(*soak));
-      if ((*soak)() % 5 == 0) Place(d, i, std::nullopt, true, error);  // a refused drop first
+      float dx = soak->FloatRange(-0.5f, 0.5f);
+      float dy = soak->FloatRange(-0.5f, 0.5f);
+      offset = glm::vec2(dx, dy);
+      if (soak->Below(5) == 0) Place(d, i, std::nullopt, true, error);  // a refused drop first
     }
     if (!Place(d, i, offset, false, error)) return false;
     level = Level();
@@ -314,9 +346,11 @@ bool Continue(ScriptDriver& d, std::string& error) {
 
 }  // namespace
 
-int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
-  std::mt19937 random(seed);
-  std::mt19937* soak = levels > 0 ? &random : nullptr;
+int RunAutoplay(ScriptDriver& d, long levels) {
+  // The bot plays the player's part: its own stream of the game's seed, so that what it does and
+  // what the game draws do not shift each other.
+  engine::Random random = engine::Runtime::Current().GetRandom().Derive(BOT_STREAM);
+  engine::Random* soak = levels > 0 ? &random : nullptr;
   std::string error;
   auto fail = [&](const std::string& what) {
     engine::Log::Error("Autoplay: " + what + (error.empty() ? "" : ": " + error));
@@ -343,7 +377,7 @@ int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
     if (soak && (played == 1 || played % 50 == 0))
       engine::Log::Info("Autoplay: resident memory " + std::to_string(std::lround(ResidentMiB())) +
                         " MiB after " + std::to_string(played) + " levels");
-    if (soak && random() % 4 == 0) {
+    if (soak && random.Below(4) == 0) {
       BackKey(d);
       CloseAdvertisement(d);
     } else if (!Continue(d, error)) {
@@ -416,6 +450,12 @@ void AddGameCommands() {
                  " after " + args[1] + " s";
          return false;
        }});
+  Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
+    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
+      if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
+    error = "unknown state '" + args[0] + "'";
+    return false;
+  });
   Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
                          return FinishLevel(d, nullptr, error);
                        }});
@@ -538,13 +578,10 @@ void AddGameDump() {
     for (const std::string& name : engine::ClickableWidgets()) out.push_back(name);
     return out;
   });
-  // Where a finger would go, in screen pixels from the bottom-left: the centre of every clickable
-  // widget, and where each sticker is and where it belongs. The browser tests touch the page there.
-  Harness::AddDump("touchPoints", [] {
-    Json widgets = Json::object();
-    for (const std::string& name : engine::ClickableWidgets())
-      if (auto at = engine::FindClickableWidget(name)) widgets[name] = {at->x, at->y};
-    Json stickers = Json::array();
+  // Where a finger would go to move each sticker, in screen pixels from the bottom-left: where it
+  // is and where it belongs. The browser tests drag with touches there.
+  Harness::AddDump("stickerDrags", [] {
+    Json out = Json::array();
     game::LevelController* level = Level();
     for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
       engine::Object* root = level->itemList[i] ? level->itemList[i]->GetObject()->Parent() : nullptr;
@@ -553,9 +590,20 @@ void AddGameDump() {
       glm::vec2 spot = SpotOf(*level, i);
       auto a = WorldToScreen(from);
       auto b = WorldToScreen({spot.x, spot.y, from.z});
-      if (a && b) stickers.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
+      if (a && b) out.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
     }
-    return Json{{"widgets", widgets}, {"stickers", stickers}};
+    return out;
+  });
+  // Where each of them sits on screen, for scripts that press them as raw taps.
+  Harness::AddDump("widgets", [] {
+    Json out = Json::object();
+    for (const std::string& name : engine::ClickableWidgets())
+      if (auto at = engine::FindClickableWidget(name)) out[name] = {at->x, at->y};
+    return out;
+  });
+  Harness::AddDump("results", [] {
+    game::UIManager* ui = Find<game::UIManager>();
+    return ui ? Json(ui->ResultsShown()) : Json(nullptr);
   });
   Harness::AddDump("record", [] {
     game::GameManager* gm = Find<game::GameManager>();
@@ -591,10 +639,13 @@ void AddGameDump() {
       engine::Object* root = item->GetObject()->Parent();
       glm::vec3 p = root ? root->transform.Position() : glm::vec3(0.0f);
       game::PlayerControl* control = item->PlayerControl();
+      glm::vec4 tint = control && control->sprite ? control->sprite->color : glm::vec4(0.0f);
       out.push_back({{"placed", control && control->IsComplete()},
                      {"x", p.x},
                      {"y", p.y},
-                     {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f}});
+                     {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f},
+                     {"muted", item->ItemBeat() && item->ItemBeat()->Mute()},
+                     {"tint", {tint.r, tint.g, tint.b, tint.a}}});
     }
     return out;
   });
@@ -632,21 +683,29 @@ void AddGameDump() {
         }
     return out;
   });
+  // Every stand-in's list is present, empty when the stand-in was never asked anything, so a test
+  // can tell "no call" from "no such list".
   Harness::AddDump("calls", [] {
     Json calls = Json::object();
-    if (auto* ads = engine::AdMediationSdk::Current()) calls["ads"] = ads->CallsJson();
-    if (auto* attribution = engine::AttributionSdk::Current())
-      calls["attribution"] = attribution->CallsJson();
+    auto* ads = engine::AdMediationSdk::Current();
+    calls["ads"] = ads ? ads->CallsJson() : Json::array();
+    auto* attribution = engine::AttributionSdk::Current();
+    calls["attribution"] = attribution ? attribution->CallsJson() : Json::array();
+    auto* analytics = engine::MobileAnalytics::Current();
+    calls["analytics"] = analytics ? analytics->CallsJson() : Json::array();
+    auto* social = engine::SocialSdk::Current();
+    calls["social"] = social ? social->CallsJson() : Json::array();
+    auto* notifications = engine::Notifications::Current();
+    calls["notifications"] = notifications ? notifications->CallsJson() : Json::array();
     Json sfx = Json::array();
     if (game::AudioManager* audio = Find<game::AudioManager>())
       for (const auto& p : audio->PlayedEffects())
         sfx.push_back({{"name", static_cast<int>(p.sfx)}, {"played", p.played}});
     calls["sfx"] = sfx;
-    Json haptics = Json::array();
-    for (const auto& r : engine::Haptics::Requests())
-      haptics.push_back(
-          {{"name", r.kind}, {"pattern", r.pattern}, {"ms", r.milliseconds}, {"vibrated", r.vibrated}});
-    calls["haptics"] = haptics;
+    calls["haptics"] = engine::Haptics::CallsJson();
+    calls["urls"] = engine::UrlOpener::CallsJson();
+    calls["plugin"] = engine::AndroidPlugin::CallsJson();
+    calls["video"] = engine::VideoPlayer::CallsJson();
     return calls;
   });
 }

@@ -11,10 +11,13 @@ struct Options {
   bool version = false;
   bool autoplay = false;
   bool widgetDemo = false;
+  bool debugBuild = false;  // behave as a development build, whatever the build type
+  bool rss = false;
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;
   long autoplayLevels = -1;
+  long monkey = -1;  // random events to send; 0 checks the invariants of a script's run only
   std::string script;
   std::string dump;
   std::string screenshot;
@@ -22,6 +25,7 @@ struct Options {
   std::string assets;
   std::string platform;
   unsigned seed = 1;
+  bool seedGiven = false;
   int width = 540;
   int height = 960;
 };

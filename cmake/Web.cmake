@@ -13,6 +13,8 @@ include_directories(SYSTEM ${SCRAPBEAT_WEB_DEPS}/include)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/engine/backend/web/compat)
 # Frame tasks hand over by symmetric transfer, which needs tail calls to keep the stack flat.
 add_compile_options(-fexceptions -mtail-call)
+# The renderer's portable SIMD kernels use WebAssembly's 128-bit vectors (every current browser).
+add_compile_options(-msimd128)
 # That clang deprecates the coroutine mapping above and does not know GCC's warning groups that some
 # sources switch off.
 add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)

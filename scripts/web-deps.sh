@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libraries the WebAssembly build links (Box2D and FreeType) from Debian's source
-# packages into build/web-deps/prefix, once. The sources come through a private sources list, so
+# Builds the libraries the WebAssembly build links (Box2D, FreeType, libcurl's URL parser) from
+# Debian's source packages into build/web-deps/prefix, once. The sources come through a private sources list, so
 # the machine's apt configuration is left alone. A stamp naming the versions makes later runs free.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/web-deps"
 prefix="$root/prefix"
 stamp="$prefix/.built"
-want="box2d freetype curl headers"
+want="box2d freetype curl"
+# Header-only libraries come from the machine's Debian packages, copied (each time, it is quick) so
+# that the cross build never searches the host's include folder.
+mkdir -p "$prefix/include" "$prefix/share/cmake"
+cp -r /usr/include/nlohmann /usr/include/glm /usr/include/stb /usr/include/hwy "$prefix/include/"
+cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/glm "$prefix/share/cmake/"
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
   exit 0
 fi
@@ -45,12 +50,6 @@ configure "$curl_src" "$root/build-curl" -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EX
   -DHTTP_ONLY=ON -DCURL_ENABLE_SSL=OFF -DCURL_USE_OPENSSL=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF \
   -DCURL_ZSTD=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DUSE_NGHTTP2=OFF \
   -DENABLE_THREADED_RESOLVER=OFF -DENABLE_UNIX_SOCKETS=OFF -DCURL_DISABLE_COOKIES=ON -DENABLE_IPV6=ON
-
-# Header-only libraries come from the machine's Debian packages, copied so that the cross build
-# never searches the host's include folder.
-mkdir -p "$prefix/include" "$prefix/share/cmake"
-cp -r /usr/include/nlohmann /usr/include/glm /usr/include/stb "$prefix/include/"
-cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/glm "$prefix/share/cmake/"
 
 echo "$want" >"$stamp"
 echo "web dependencies built into $prefix"

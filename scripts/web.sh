@@ -16,7 +16,8 @@ case "${1:-}" in
   *) port=$1 ;;
 esac
 
-packages=(emscripten cmake ninja-build ccache pkg-config dpkg-dev python3)
+packages=(emscripten cmake ninja-build ccache pkg-config dpkg-dev python3
+  nlohmann-json3-dev libglm-dev libstb-dev libhwy-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

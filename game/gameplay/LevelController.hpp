@@ -9,6 +9,7 @@
 
 #include "engine/assets/Reflect.hpp"
 #include "engine/render/SpriteAsset.hpp"
+#include "game/gameplay/MatchScore.hpp"
 
 namespace game {
 
@@ -79,11 +80,16 @@ class LevelController : public engine::Behaviour {
 
   // Whether the opening has made dragging possible (for the harness).
   bool OpeningRunning() const { return temp.Running(); }
+  // The page is complete and closing into its result.
+  bool Closing() const { return closing; }
 
  private:
+  // The page as the score sees it now, without a filling measurement.
+  MatchScore::Page ScoredPage() const;
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
+  bool closing = false;
 };
 
 }  // namespace game

@@ -49,7 +49,7 @@ async function until(page, what, test, seconds) {
   while (Date.now() < deadline) {
     dump = await readDump(page);
     if (dump && test(dump)) return dump;
-    await new Promise((resolve) => setTimeout(resolve, 50));
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
   fail(`no ${what} after ${seconds} s; last state: ${dump ? dump.uiState + ' ' + JSON.stringify(dump.buttons) : 'not started'}`);
 }
@@ -69,7 +69,7 @@ async function settledWidget(page, name) {
   let last = null;
   for (let i = 0; i < 100; ++i) {
     const dump = await readDump(page);
-    const at = dump && dump.touchPoints.widgets[name];
+    const at = dump && dump.widgets[name];
     if (at && last && at[0] === last[0] && at[1] === last[1]) return at;
     last = at;
     await new Promise((resolve) => setTimeout(resolve, 120));
@@ -80,6 +80,21 @@ async function settledWidget(page, name) {
 async function tap(page, name) {
   const [x, y] = await toPage(page, await settledWidget(page, name));
   await page.touchscreen.tap(x, y);
+}
+
+// Taps until the game shows the effect: while a screen change is still pending the game refuses
+// presses, and a player then simply taps again.
+async function press(page, name, what, effect, seconds) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await tap(page, name);
+    const deadline = Date.now() + (seconds * 1000) / 3;
+    while (Date.now() < deadline) {
+      const dump = await readDump(page);
+      if (effect(dump)) return dump;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  fail(`tapping ${name} brought no ${what}`);
 }
 
 async function drag(page, from, to) {
@@ -95,7 +110,12 @@ async function drag(page, from, to) {
 }
 
 const percent = (dump) => dump.texts.find((text) => /^\d+ ?%$/.test(text.trim())) ?? null;
-const frameMs = (page) => page.evaluate(() => Module._PageFrameMilliseconds());
+// The frames' average cost and the framebuffer they drew (slow devices lower its resolution).
+async function frameCost(page) {
+  const ms = await page.evaluate(() => Module._PageFrameMilliseconds());
+  const { width, height } = (await readDump(page)).screen;
+  return `${ms.toFixed(1)} ms a frame at ${width} x ${height}`;
+}
 
 async function open(browser, url, size) {
   const page = await browser.newPage();
@@ -123,27 +143,27 @@ async function main() {
     let { page, firstMenuMs } = await open(browser, url, [540, 960]);
     console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
     await new Promise((resolve) => setTimeout(resolve, 2000));
-    console.log(`frame cost in the menu at 540 x 960: ${(await frameMs(page)).toFixed(1)} ms`);
+    console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
-    await tap(page, 'setting');
-    await until(page, 'settings', (d) => d.uiState === 'SETTINGS', 10);
-    await tap(page, 'sound');
-    await until(page, 'sound off', (d) => d.record.sound === false, 5);
-    await tap(page, 'accept');
-    await until(page, 'menu again', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 10);
+    await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+    await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
+    await press(page, 'accept', 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 9);
 
     // Stage 1 teaches without scores; the first scored page (2-1) shows the HUD's percentage.
-    await tap(page, 'play');
+    await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
     let dump;
     for (let played = 0; ; ++played) {
       dump = await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
       const level = `${dump.stage}-${dump.level}`;
       const before = percent(dump);
       // A scored page opens with its target picture over it; put it away as a player would.
-      if (dump.buttons.includes('matchingButton2')) await tap(page, 'matchingButton2');
-      else if (dump.buttons.includes('matchingButton')) await tap(page, 'matchingButton');
-      for (let i = 0; i < dump.touchPoints.stickers.length; ++i) {
-        const sticker = (await readDump(page)).touchPoints.stickers[i];
+      for (const name of ['matchingButton2', 'matchingButton'])
+        if (dump.buttons.includes(name)) {
+          await press(page, name, 'page without its target picture', (d) => !d.buttons.includes(name), 6);
+          break;
+        }
+      for (let i = 0; i < dump.stickerDrags.length; ++i) {
+        const sticker = (await readDump(page)).stickerDrags[i];
         await drag(page, sticker.from, sticker.to);
         dump = await until(page, `sticker ${i} of ${level} placed`, (d) => d.stickers[i].placed || d.phase !== 'gameplay', 5);
         if (before !== null) {
@@ -154,19 +174,21 @@ async function main() {
         }
       }
       if (before !== null) break;
-      if (played === 0) console.log(`frame cost in level ${level} at 540 x 960: ${(await frameMs(page)).toFixed(1)} ms`);
+      if (played === 0) console.log(`level ${level} (page 540 x 960): ${await frameCost(page)}`);
       dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
       if (dump.phase === 'drawing') {
         await settledWidget(page, 'goToResult');
-        await drag(page, [170, 500], [370, 560]);
-        await tap(page, 'goToResult');
+        const { width, height } = (await readDump(page)).screen;
+        await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
+        await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
       }
       dump = await until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
       if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
-      if (dump.buttons.includes('closeAd')) await tap(page, 'closeAd');
-      await tap(page, dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0');
-      dump = await until(page, 'the next level', (d) => d.uiState === 'FINALRESULT' || (d.uiState === 'INGAME' && d.phase === 'gameplay'), 30);
-      if (dump.uiState === 'FINALRESULT') await tap(page, 'nextStage0');
+      if (dump.buttons.includes('closeAd')) await press(page, 'closeAd', 'closed advertisement', (d) => !d.buttons.includes('closeAd'), 6);
+      const next = dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0';
+      dump = await press(page, next, 'next page', (d) => d.uiState !== 'RESULT', 12);
+      if (dump.uiState === 'FINALRESULT' || (await readDump(page)).uiState === 'FINALRESULT')
+        await press(page, 'nextStage0', 'next stage', (d) => d.uiState !== 'FINALRESULT', 12);
       if (played > 4) fail('no scored level came');
     }
     dump = await readDump(page);
@@ -184,10 +206,10 @@ async function main() {
     await page.close();
 
     ({ page } = await open(browser, url, [1080, 1920]));
-    await tap(page, 'play');
+    await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
     await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
     await new Promise((resolve) => setTimeout(resolve, 2000));
-    console.log(`frame cost in a level at 1080 x 1920: ${(await frameMs(page)).toFixed(1)} ms`);
+    console.log(`level (page 1080 x 1920): ${await frameCost(page)}`);
     writeFileSync(path.join(outDir, 'browser-1080.json'), JSON.stringify(await readDump(page)));
     await page.close();
     console.log('browser test passed');
