@@ -1,12 +1,13 @@
 // The browser test of the web build: serves build/web/site on 127.0.0.1, opens it in headless
 // Chromium with a phone's portrait viewport and touch, and plays with touch events: PLAY, the
-// settings' sound toggle, every sticker of the first level dragged onto its spot (the HUD's
-// percentage changes), the result. It then reloads the page and expects the settings and the
-// progress kept, and saves a screenshot. Prints the first-frame time and the frame costs.
+// settings' sound toggle, the stickers of stage 1 dragged onto their spots, a stroke on the drawing
+// page, up to the first scored page, where the HUD's percentage changes with the first drop. It
+// then reloads the page and expects the settings and the progress kept, takes Escape as the back
+// key, and saves screenshots. Prints the first-frame time and the frame costs.
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -134,7 +135,7 @@ async function open(browser, url, size) {
 async function main() {
   const { server, url } = await serve();
   const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-chromium-'));
-  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
+  const args = ['--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
@@ -142,13 +143,15 @@ async function main() {
   try {
     let { page, firstMenuMs } = await open(browser, url, [540, 960]);
     console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
     await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
     await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
     await press(page, 'accept', 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 9);
 
+    const audio = await page.evaluate(() => Module.scrapbeatAudio && Module.scrapbeatAudio.context.state);
+    if (audio !== 'running') fail(`the sound did not start with the first touches (${audio})`);
     // Stage 1 teaches without scores; the first scored page (2-1) shows the HUD's percentage.
     await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
     let dump;
@@ -202,16 +205,19 @@ async function main() {
     if (dump.record.stage !== progress.stage || dump.record.level !== progress.level)
       fail(`the progress was not kept: ${JSON.stringify(dump.record)} instead of ${JSON.stringify(progress)}`);
     console.log(`kept over the reload: sound off, stage ${progress.stage} level ${progress.level}`);
+    // Escape is the back key: in the menu it asks whether to leave.
+    await page.keyboard.press('Escape');
+    await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
     await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
     await page.close();
 
-    ({ page } = await open(browser, url, [1080, 1920]));
-    await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
-    await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
-    await new Promise((resolve) => setTimeout(resolve, 2000));
-    console.log(`level (page 1080 x 1920): ${await frameCost(page)}`);
-    writeFileSync(path.join(outDir, 'browser-1080.json'), JSON.stringify(await readDump(page)));
-    await page.close();
+    // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
+    // drawn before the game measures its frame rate.
+    const fresh = await browser.createBrowserContext();
+    ({ page } = await open(fresh, url, [1080, 1920]));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    console.log(`menu (page 1080 x 1920): ${await frameCost(page)}`);
+    await fresh.close();
     console.log('browser test passed');
   } finally {
     await browser.close();
