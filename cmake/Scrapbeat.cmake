@@ -5,6 +5,9 @@
 # propagates its include root, so a module can include exactly the headers of the modules
 # it links, and a wrong-way include (the runtime including game code) fails to compile.
 
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
@@ -13,6 +16,12 @@ set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror
     # GCC 12 reports these falsely in optimised builds (std::string and std::vector internals).
     -Wno-error=restrict -Wno-error=free-nonheap-object)
+if(EMSCRIPTEN)
+  # clang knows neither of GCC's false reports above, and reports a frame task that starts itself
+  # again as endless recursion.
+  list(REMOVE_ITEM SCRAPBEAT_WARNINGS -Wno-error=restrict -Wno-error=free-nonheap-object)
+  list(APPEND SCRAPBEAT_WARNINGS -Wno-infinite-recursion)
+endif()
 
 # Same game everywhere: a fused multiply-add rounds once where a multiply and an add round twice, and
 # compilers fuse by default wherever the target has the instruction (ARM, x86 with AVX2 kernels), so
