@@ -1,6 +1,10 @@
 // Object templates (levels, screens): any text builds a detached object tree or is refused, never a
-// fault. Every component type of the game is known, as when the game runs.
+// fault. Every component type of the game is known, as when the game runs; the resources store is
+// an empty folder, so asset references fail fast (images and sounds have targets of their own).
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = [] {
     engine::Log::Echo(false);
-    engine::Resources::SetRoot(SCRAPBEAT_SOURCE_ASSETS);
+    std::string pattern = (std::filesystem::temp_directory_path() / "scrapbeat-fuzz-XXXXXX").string();
+    engine::Resources::SetRoot(::mkdtemp(pattern.data()));
     game::RegisterAllTypes(48000);
     return true;
   }();
