@@ -43,7 +43,8 @@ Options:
   --assets DIR          the resources store (default: the assets folder next to the build)
   --size WxH            framebuffer size in pixels (default 540x960)
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
-  --seed N              seed of the random choices (default 1)
+  --seed N              seed of every random choice (default 1 headless, a new one in a window)
+  --debug               run as a development build: its log lines and the SDKs' debug checks
   --help                show this text
   --version             show the version
 )";
@@ -69,6 +70,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.version = true;
     } else if (a == "--widget-demo") {
       out.widgetDemo = true;
+    } else if (a == "--debug") {
+      out.debugBuild = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
@@ -102,6 +105,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--seed needs a whole number, not '" + v + "'";
         return false;
       }
+      out.seedGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       auto x = v.find('x');

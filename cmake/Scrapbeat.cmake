@@ -16,6 +16,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   list(APPEND SCRAPBEAT_WARNINGS -Wno-error=restrict -Wno-error=free-nonheap-object)
 endif()
 
+# Same game everywhere: a fused multiply-add rounds once where a multiply and an add round twice, and
+# compilers fuse by default wherever the target has the instruction (ARM, x86 with AVX2 kernels), so
+# positions, scores and pixels would differ between machines. Every expression rounds as written.
+add_compile_options(-ffp-contract=off)
+
 if(SCRAPBEAT_SANITIZE)
   # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

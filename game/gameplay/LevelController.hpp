@@ -9,6 +9,7 @@
 
 #include "engine/assets/Reflect.hpp"
 #include "engine/render/SpriteAsset.hpp"
+#include "game/gameplay/MatchScore.hpp"
 
 namespace game {
 
@@ -81,6 +82,8 @@ class LevelController : public engine::Behaviour {
   bool OpeningRunning() const { return temp.Running(); }
 
  private:
+  // The page as the score sees it now, without a filling measurement.
+  MatchScore::Page ScoredPage() const;
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;

@@ -1,6 +1,7 @@
 #include "game/services/SDKController.hpp"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
@@ -10,6 +11,7 @@
 #include "engine/platform/MobileAnalytics.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/SocialSdk.hpp"
+#include "engine/platform/UrlQuery.hpp"
 #include "engine/platform/UrlPolicy.hpp"
 #include "game/services/CrossPromotionSettings.hpp"
 
@@ -165,8 +167,8 @@ void SDKController::LoadCPVideo() {
 
 engine::Task SDKController::_Load() {
   if (urlAds.empty() || !webRequests) co_return;
-  // The values go in as they are, unescaped, as the server expects them.
-  std::string url = urlAds + "?pkg=" + packageApp + "&plt=" + std::to_string(platform);
+  std::string url =
+      urlAds + engine::UrlQuery().Add("pkg", packageApp).Add("plt", std::to_string(platform)).Text();
   engine::WebRequestOptions options;
   options.maxBodyBytes = MAX_REPLY_BYTES;
   std::shared_ptr<engine::WebRequest> request = webRequests->Get(url, options);
@@ -229,8 +231,8 @@ std::optional<B_App> SDKController::GetApp() {
   for (const auto& app : cpApps->apps)
     if (app.AppPackage() != packageApp) others.push_back(&app);
   if (others.empty()) return std::nullopt;
-  std::uniform_int_distribution<std::size_t> pick(0, others.size() - 1);
-  return *others[pick(random_)];
+  auto pick = engine::Runtime::Current().GetRandom().Below(static_cast<std::uint32_t>(others.size()));
+  return *others[pick];
 }
 
 }  // namespace game

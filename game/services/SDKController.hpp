@@ -6,7 +6,8 @@
 // game and plays its video in a CPVideo panel.
 //
 // The server's base address is the setting CrossPromotionSettings (asset "CrossPromotion"); the
-// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>".
+// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>",
+// both values percent-encoded.
 //
 // The analytics SDK's dependency check reports on a worker thread; its continuation only writes the
 // ready flag (an atomic shared with this controller, so it may outlive it) and a log line.
@@ -15,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/assets/Reflect.hpp"
@@ -110,7 +110,6 @@ class SDKController : public engine::Behaviour {
   int roll = 0;           // shown videos; a new app is picked when it is even
   std::map<std::string, std::any> remoteConfigs;
   std::shared_ptr<std::atomic<bool>> firebaseReady_ = std::make_shared<std::atomic<bool>>(false);
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

@@ -91,11 +91,11 @@ class SDKControllerTest : public ServicesFixture {
   }
 
   // The controller with a hidden video panel, built as the scene carries them.
-  game::SDKController* Create() {
+  game::SDKController* Create(const std::string& package = OWN_PACKAGE) {
     Json root = {
         {"name", "SDK"},
         {"components",
-         {{{"type", "SDKController"}, {"fields", {{"packageApp", OWN_PACKAGE}, {"cpVideo", "#panel"}}}}}},
+         {{{"type", "SDKController"}, {"fields", {{"packageApp", package}, {"cpVideo", "#panel"}}}}}},
         {"children",
          {{{"name", "Panel"},
            {"id", "panel"},
@@ -148,6 +148,14 @@ TEST_F(SDKControllerTest, TheFetchedListIsCachedAndOurOwnPackageIsNeverChosen) {
   EXPECT_EQ(panel.urlClicked, "https://store.example/" + Showing());
   EXPECT_EQ(panel.gameTitle->text, Showing() == "com.other.one" ? "One" : "Two");
   EXPECT_TRUE(panel.videoPlayer->IsPlaying());
+}
+
+TEST_F(SDKControllerTest, TheQueryCarriesThePackageAsItIsWhateverItHolds) {
+  const std::string package = "com.odd name&plt=7#part";
+  Create(package);
+  WaitForRequests();
+  EXPECT_EQ(server.Hits(), 1);
+  EXPECT_EQ(server.Query(), package + "|1");
 }
 
 TEST_F(SDKControllerTest, AnEmptyListShowsNothingAndFetchesAgain) {
