@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 
@@ -113,7 +115,7 @@ void AddSystems(engine::Runtime& runtime, bool window) {
     runtime.AddSystem<AdOverlay>();
     runtime.AddSystem<VideoOverlay>();
   }
-  runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
+  runtime.AddSystem<engine::AttributionSdk>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());
@@ -183,8 +185,7 @@ int RunHeadless(engine::Runtime& runtime, const Options& options, Session& sessi
   Monkey* monkey = session.monkey;
   if (options.autoplay) {
     long levels = options.autoplayLevels;
-    unsigned seed = options.seed;
-    headless.program = [levels, seed](engine::ScriptDriver& d) { return RunAutoplay(d, levels, seed); };
+    headless.program = [levels](engine::ScriptDriver& d) { return RunAutoplay(d, levels); };
   } else if (monkey) {
     headless.program = [monkey](engine::ScriptDriver& d) {
       monkey->Run(d);
@@ -245,6 +246,11 @@ int RunOnce(const Options& options, Session& session) {
       }
     }
     engine::Runtime runtime;
+    // Headless runs repeat; a player in a window gets new compliments and reminders each run.
+    std::uint64_t seed = options.seed;
+    if (window && !options.seedGiven)
+      seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    runtime.GetRandom().Seed(seed);
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();

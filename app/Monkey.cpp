@@ -330,8 +330,8 @@ bool Monkey::TakeProgress(const std::string& text) {
 
 bool Monkey::WriteScript(const std::string& file, double dt, std::uint64_t seed) const {
   std::ofstream out(file, std::ios::trunc);
-  out << "# Random player, seed " << seed << ": replay on a fresh data folder with --dt " << Number(dt)
-      << " --monkey 0 to check the invariants on the way\n";
+  out << "# Random player: replay on a fresh data folder with --seed " << seed << " --dt " << Number(dt)
+      << " (add --monkey 0 to check the invariants on the way)\n";
   for (const auto& line : script_) out << line << '\n';
   return static_cast<bool>(out);
 }

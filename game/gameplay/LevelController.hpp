@@ -9,6 +9,7 @@
 
 #include "engine/assets/Reflect.hpp"
 #include "engine/render/SpriteAsset.hpp"
+#include "game/gameplay/MatchScore.hpp"
 
 namespace game {
 
@@ -83,6 +84,8 @@ class LevelController : public engine::Behaviour {
   bool Closing() const { return closing; }
 
  private:
+  // The page as the score sees it now, without a filling measurement.
+  MatchScore::Page ScoredPage() const;
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
