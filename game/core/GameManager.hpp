@@ -70,6 +70,12 @@ class GameManager : public SingletonComponent<GameManager> {
 
   const UserData& Record() const { return userdata; }
   engine::Object* Environment() const { return environment.Get(); }
+  // The last level load found no template and changed nothing.
+  bool LoadFailed() const { return loadFailed; }
+  // The stage and level of the page now loaded, and how many pages have been loaded so far.
+  int LoadedStage() const { return loadedStage; }
+  int LoadedLevel() const { return loadedLevel; }
+  long Loads() const { return loads; }
 
   engine::Task Preload();
   void LoadStage(int stage, int level);
@@ -89,6 +95,10 @@ class GameManager : public SingletonComponent<GameManager> {
   bool isGameplay = false;
   bool isDrawing = false;
   bool isFilling = false;
+  bool loadFailed = false;
+  int loadedStage = 0;
+  int loadedLevel = 0;
+  long loads = 0;
 };
 
 }  // namespace game

@@ -39,7 +39,7 @@ engine::Camera* RigCamera() {
 // A sticker the drag tutorial holds back shows greyed, so the one to drag stands out.
 void LockForTutorial(PlayerControl& control, bool locked) {
   control.IsTutorial(locked);
-  if (control.sprite) control.sprite->color = locked ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f);
+  if (control.sprite) control.sprite->color = control.RestingColor();
 }
 
 PlayerControl* ControlOf(const engine::Ref<Item>& item) {
@@ -173,6 +173,7 @@ void LevelController::CheckingWin() {
 }
 
 void LevelController::CheckCompletionFilling() {
+  if (closing) return;
   GameManager* gm = GM();
   if (gm && gm->TutorialFilling() && gm->CurrStage() == 2 && gm->Level() == 2) TutorialFillingComplete();
   if (usingFilling && fillingSprite) {
@@ -194,6 +195,10 @@ engine::Task LevelController::ShowResult() {
 }
 
 void LevelController::ProceedToAnimate() {
+  // A page closes once: its result is applied once and counts once towards the advertisements.
+  if (closing) return;
+  closing = true;
+  if (UIManager* ui = UIManager::Instance()) ui->RefreshInputGate();
   GameManager* gm = GM();
   if (gm) {
     gm->IsDrawing(false);
@@ -277,8 +282,11 @@ void LevelController::SoundMutedForAds() {
 }
 
 void LevelController::SoundMutedForInterstitial(bool value) {
+  // After the advertisement the beat tracks stay muted when the player has switched music off.
+  GameManager* gm = GM();
+  bool mute = value || (gm && !gm->BGM());
   for (const auto& item : itemList)
-    if (item && item->ItemBeat()) item->ItemBeat()->Mute(value);
+    if (item && item->ItemBeat()) item->ItemBeat()->Mute(mute);
 }
 
 }  // namespace game

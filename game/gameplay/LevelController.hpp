@@ -80,6 +80,8 @@ class LevelController : public engine::Behaviour {
 
   // Whether the opening has made dragging possible (for the harness).
   bool OpeningRunning() const { return temp.Running(); }
+  // The page is complete and closing into its result.
+  bool Closing() const { return closing; }
 
  private:
   // The page as the score sees it now, without a filling measurement.
@@ -87,6 +89,7 @@ class LevelController : public engine::Behaviour {
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
+  bool closing = false;
 };
 
 }  // namespace game

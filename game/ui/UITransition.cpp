@@ -32,14 +32,13 @@ engine::Task UITransition::LevelTransition(bool loadStage, bool retry, float del
   if (gm && gm->LevelController()) gm->LevelController()->TurnOffItemSound();
   co_await engine::RealSeconds{1.5};
   UIManager* ui = UIManager::Instance();
-  if (gm && retry) {
+  if (gm && loadStage) {
+    if (!retry) gm->Level(gm->Level() + 1);
     co_await gm->_LoadStage(gm->CurrStage(), gm->Level());
-    if (ui) ui->UIState(UISTATE::INGAME, 0.0f);
-    co_await engine::NextPhysicsStep{};
-    co_await engine::NextPhysicsStep{};
-  } else if (gm && loadStage) {
-    gm->Level(gm->Level() + 1);
-    co_await gm->_LoadStage(gm->CurrStage(), gm->Level());
+    // A level that cannot load leaves the finished page behind: the player goes home instead.
+    if (gm->LoadFailed()) loadStage = false;
+  }
+  if (gm && loadStage) {
     if (ui) ui->UIState(UISTATE::INGAME, 0.0f);
     co_await engine::NextPhysicsStep{};
     co_await engine::NextPhysicsStep{};
