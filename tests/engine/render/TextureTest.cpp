@@ -88,6 +88,11 @@ TEST(Texture, AChunkClaimingMoreBytesThanTheFileHoldsIsRefused) {
   png.resize(40);  // cut inside a chunk's own fields
   EXPECT_FALSE(t.LoadPngFromMemory(png, "cut.png"));
   EXPECT_TRUE(capture.Contains("cut.png has a chunk"));
+  png = Texture(4, 4).EncodePng();
+  png.resize(45);  // an empty image data chunk and its checksum
+  png[33] = png[34] = png[35] = png[36] = 0;
+  EXPECT_FALSE(t.LoadPngFromMemory(png, "empty.png"));
+  EXPECT_TRUE(capture.Contains("empty.png has a chunk"));
 }
 
 TEST(Texture, OneCompactCopyIsPremultipliedPaddedAndFollowsApply) {
