@@ -240,6 +240,8 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
   if (texture) {
     s.texels = texture->SampleTexels();
     s.stride = texture->SampleStride();
+    static_assert(Texture::VISIBLE_BAND_ROWS == 8, "the kernels read bands of 8 texel rows");
+    s.visibleBands = texture->VisibleBands();
     s.width = texture->Width();
     s.height = texture->Height();
     const double tw = s.width, th = s.height;

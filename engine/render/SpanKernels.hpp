@@ -46,6 +46,9 @@ struct ShadeParams {
   std::int32_t stride = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
+  // Optional: the first and last visible column of each band of 8 texel rows
+  // (Texture::VisibleBands), which lets kernels skip samples of transparent texels unread.
+  const std::int32_t* visibleBands = nullptr;
   // Affine mapping: padded texel position in 16.16 fixed point plus a rounding half of 1/64 texel,
   // s = a * x + b * y + c.
   std::int64_t sxA = 0, sxB = 0, sxC = 0;

@@ -7,6 +7,7 @@
 #include "engine/render/SpanKernelsSimd.hpp"
 
 #ifdef SCRAPBEAT_SIMD
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -207,6 +208,27 @@ std::int64_t AffineHigh(std::int32_t size) {
   return (static_cast<std::int64_t>(size) << 16) + 512;
 }
 
+// Whether a group of affine samples whose 16.16 positions (padded, rounding half included) run
+// from (sx0, sy0) to (sx1, sy1) reads any visible texel. The group's box of padded texels, one more
+// on the right and above for the bilinear neighbours, is checked against the bands' visible
+// columns; padded texels outside the image repeat its edge.
+HWY_INLINE bool ReadsVisible(const ShadeParams& p, std::int64_t sx0, std::int64_t sy0, std::int64_t sx1,
+                             std::int64_t sy1) {
+  const auto texel = [](std::int64_t s, std::int32_t size, bool high) {
+    const std::int64_t padded = (s >> 16) + (high ? 1 : 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(padded - 1, 0, size - 1));
+  };
+  const std::int32_t c0 = texel(std::min(sx0, sx1), p.width, false),
+                     c1 = texel(std::max(sx0, sx1), p.width, true);
+  const std::int32_t r0 = texel(std::min(sy0, sy1), p.height, false),
+                     r1 = texel(std::max(sy0, sy1), p.height, true);
+  for (std::int32_t band = r0 >> 3; band <= r1 >> 3; ++band) {
+    const std::int32_t* columns = p.visibleBands + 2 * band;
+    if (columns[0] <= c1 && columns[1] >= c0) return true;
+  }
+  return false;
+}
+
 template <bool Clamp, Tint T>
 HWY_INLINE void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1, std::int64_t sx,
                            std::int64_t sy) {
@@ -222,7 +244,15 @@ HWY_INLINE void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int
   const VI low = hn::Set(di, 512);
   const VI highX = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.width)));
   const VI highY = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.height)));
-  for (int x = x0; x < x1; x += n) {
+  // The first lane's position, and from it the last lane's, for skipping transparent groups.
+  std::int64_t groupX = sx, groupY = sy;
+  const std::int64_t spanX = p.sxA * (n - 1), spanY = p.syA * (n - 1);
+  for (int x = x0; x < x1; x += n, groupX += p.sxA * n, groupY += p.syA * n) {
+    if (p.visibleBands && !ReadsVisible(p, groupX, groupY, groupX + spanX, groupY + spanY)) {
+      px = hn::Add(px, stepX);
+      py = hn::Add(py, stepY);
+      continue;
+    }
     if (!AllSaturated(LoadAcc(acc + x))) {
       VI tx = px, ty = py;
       if (Clamp) {

@@ -135,6 +135,18 @@ void Texture::Adopt(const std::uint8_t* rgba, int width, int height, bool topFir
     dst[0] = dst[1];
     dst[stride - 1] = dst[stride - 2];
   }
+  bands_.clear();
+  for (int y = 0; y < height_; y += VISIBLE_BAND_ROWS) {
+    RowSpan band{width_, -1};
+    for (int r = y; r < std::min(height_, y + VISIBLE_BAND_ROWS); ++r) {
+      const RowSpan& span = spans_[static_cast<std::size_t>(r)];
+      if (span.last < span.first) continue;
+      band.first = std::min(band.first, span.first);
+      band.last = std::max(band.last, span.last);
+    }
+    bands_.push_back(band.first);
+    bands_.push_back(band.last);
+  }
   std::memcpy(texels_.data(), texels_.data() + stride, static_cast<std::size_t>(stride) * 4);
   std::memcpy(texels_.data() + static_cast<std::size_t>(height_ + 1) * stride,
               texels_.data() + static_cast<std::size_t>(height_) * stride,
@@ -146,6 +158,7 @@ void Texture::Apply() {
   if (Empty()) {
     texels_.clear();
     spans_.clear();
+    bands_.clear();
     pixels_.clear();
     return;
   }

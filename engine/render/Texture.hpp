@@ -72,6 +72,12 @@ class Texture {
     std::int32_t first = 0, last = -1;
   };
   RowSpan VisibleSpan(int y) const { return spans_[static_cast<std::size_t>(y)]; }
+  // The same for bands of VISIBLE_BAND_ROWS rows (the last may be shorter): band b covers rows
+  // b * VISIBLE_BAND_ROWS on, as first and last column pairs. Lets the renderer skip whole groups
+  // of samples that read only transparent texels without reading them.
+  static constexpr int VISIBLE_BAND_SHIFT = 3;
+  static constexpr int VISIBLE_BAND_ROWS = 1 << VISIBLE_BAND_SHIFT;
+  const std::int32_t* VisibleBands() const { return bands_.data(); }
 
  private:
   // Builds the sampled texels and row spans from RGBA bytes, image rows top first or bottom first.
@@ -82,6 +88,7 @@ class Texture {
   std::vector<Color32> pixels_;
   std::vector<std::uint32_t> texels_;
   std::vector<RowSpan> spans_;
+  std::vector<std::int32_t> bands_;
   std::uint64_t version_ = 0;
 };
 
