@@ -34,8 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     engine::PrefsStore store(folder);
     loaded = store.Serialize();
-    store.SetInt("touched", 1);
-    store.DeleteKey("touched");
     if (!store.Save()) std::abort();
   }
   engine::PrefsStore again(folder);

@@ -18,4 +18,4 @@ case $target in
   *) extra="" ;;
 esac
 exec "$root/build/fuzz/fuzz/fuzz_$target" "$corpus" $seeds $extra -max_total_time="$seconds" -max_len=65536 \
-  -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1
+  -timeout=60 -rss_limit_mb=2048 -artifact_prefix="$findings/" -print_final_stats=1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -27,8 +28,9 @@ bool ParseProperty(const std::string& name, AnimatedProperty& out) {
   return false;
 }
 
+// A number that a float holds (converting a larger one is undefined).
 bool Finite(const Json& j) {
-  return j.is_number() && std::isfinite(j.get<double>());
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 bool ParseValue(const Json& j, AnimatedProperty property, glm::vec3& out) {

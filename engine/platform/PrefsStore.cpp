@@ -122,24 +122,26 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view fallbac
 int PrefsStore::GetInt(std::string_view key, int fallback) const {
   std::lock_guard lock(mutex_);
   auto found = values_.find(key);
-  if (found == values_.end()) return fallback;
-  if (found->is_number_unsigned()) {
-    auto value = found->get<std::uint64_t>();
-    return value <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(value)
-                                                                                : fallback;
-  }
-  if (!found->is_number_integer()) return fallback;
-  auto value = found->get<std::int64_t>();
-  bool fits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-  return fits ? static_cast<int>(value) : fallback;
+  if (found == values_.end() || !found->is_number_integer()) return fallback;
+  bool fits = found->is_number_unsigned()
+                  ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                  : found->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                        found->get<std::int64_t>() <= std::numeric_limits<int>::max();
+  if (fits) return static_cast<int>(found->get<std::int64_t>());
+  Log::Error("Prefs: '" + std::string(key) + "' holds " + found->dump() + ", beyond an int; using " +
+             std::to_string(fallback));
+  return fallback;
 }
 
 float PrefsStore::GetFloat(std::string_view key, float fallback) const {
   std::lock_guard lock(mutex_);
   auto found = values_.find(key);
   if (found == values_.end() || !found->is_number_float()) return fallback;
-  auto value = static_cast<float>(found->get<double>());
-  return std::isfinite(value) ? value : fallback;
+  double value = found->get<double>();
+  if (std::fabs(value) <= std::numeric_limits<float>::max()) return static_cast<float>(value);
+  Log::Error("Prefs: '" + std::string(key) + "' holds " + found->dump() + ", beyond a float; using " +
+             std::to_string(fallback));
+  return fallback;
 }
 
 bool PrefsStore::Accepts(std::string_view key, std::size_t valueBytes) const {

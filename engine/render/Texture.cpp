@@ -29,6 +29,24 @@ std::uint32_t Pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint3
   return r | (g << 8) | (b << 16) | (a << 24);
 }
 
+// Whether every chunk of a PNG lies within the bytes (the decoder reserves a chunk's declared length
+// before reading it, so a few bytes could otherwise claim gigabytes) and no image data chunk is
+// empty. Bytes that are not a PNG pass (the decoder refuses them itself).
+bool ChunksWithinBytes(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return true;
+  for (std::size_t at = 8; at < bytes.size();) {
+    if (bytes.size() - at < 12) return false;  // length, type and checksum at least
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length > bytes.size() - at - 12) return false;
+    // An empty image data chunk makes the decoder copy from a null buffer.
+    if (length == 0 && std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IDAT")) return false;
+    at += 12 + std::size_t{length};
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint32_t PremultiplyPacked(Color32 c) {
@@ -150,6 +168,11 @@ bool Texture::LoadPng(const std::string& path) {
 bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string_view name) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
     Log::Error("Texture: " + std::string(name) + " is not a PNG image (empty or too large)");
+    return false;
+  }
+  if (!ChunksWithinBytes(bytes)) {
+    Log::Error("Texture: " + std::string(name) +
+               " has a chunk that runs past the end of the file or holds no image data");
     return false;
   }
   int w = 0, h = 0, channels = 0;

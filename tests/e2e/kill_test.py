@@ -69,6 +69,7 @@ def main():
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--span", type=float, default=4.0,
                         help="kills land up to this many seconds after the first save of a run")
+    parser.add_argument("--progress", type=int, default=0, help="print the counts every N rounds")
     parser.add_argument("--work", default=None, help="data folder (a new temporary one by default)")
     args = parser.parse_args()
     seed = args.seed if args.seed is not None else random.randrange(1 << 30)
@@ -122,6 +123,8 @@ def main():
             for name in os.listdir(data):
                 if name.startswith("prefs.json.corrupt-"):
                     os.rename(os.path.join(data, name), os.path.join(work, name))
+        if args.progress and (round_ + 1) % args.progress == 0:
+            print("after %d rounds: %s" % (round_ + 1, counts), flush=True)
         record, why = record_of(data)
         if why == "missing":
             if highest > 0 or os.path.exists(os.path.join(data, "prefs.json.bak")):

@@ -226,8 +226,9 @@ TEST_F(PrefsHostileTest, APipeOrAFolderInPlaceOfTheFileIsSetAsideWithoutWaiting)
       fs::create_directory(File());
     auto opened = std::async(std::launch::async, [&] { return PrefsStore(folder.Path()).GetInt("stage"); });
     if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
-      ADD_FAILURE() << "opening the store waits on the pipe";
       ::close(::open(File().c_str(), O_WRONLY | O_NONBLOCK));  // lets the waiting open go on
+      opened.wait();
+      FAIL() << "opening the store waits on the pipe";
     }
     EXPECT_EQ(opened.get(), 1);
     EXPECT_EQ(folder.Names("prefs.json.corrupt-").size(), 1u);

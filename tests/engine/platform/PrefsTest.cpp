@@ -80,6 +80,7 @@ TEST_F(PrefsTest, GettersReturnFallbackOnMissingKeyOrOtherType) {
   WriteText(File(),
             R"({"text":"7","int":7,"float":7.5,"big":4294967296,"flag":true,"list":[1],"huge":1e300})");
   PrefsStore store(folder.Path());
+  LogCapture log;
   EXPECT_EQ(store.GetInt("text", -1), -1);
   EXPECT_EQ(store.GetFloat("text", -1.0f), -1.0f);
   EXPECT_EQ(store.GetString("int", "fb"), "fb");
@@ -92,6 +93,7 @@ TEST_F(PrefsTest, GettersReturnFallbackOnMissingKeyOrOtherType) {
   EXPECT_EQ(store.GetInt("missing", -1), -1);
   EXPECT_EQ(store.GetInt("int", -1), 7);
   EXPECT_EQ(store.GetFloat("float"), 7.5f);
+  EXPECT_EQ(log.Count("beyond"), 2u) << "numbers out of range are refused with a logged error";
 }
 
 TEST_F(PrefsTest, SaveKeepsThePreviousFileAsBackup) {

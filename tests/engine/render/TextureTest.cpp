@@ -74,6 +74,27 @@ TEST(Texture, ImagesBeyondTheSizeLimitAreRefusedBeforeDecoding) {
   }
 }
 
+TEST(Texture, AChunkClaimingMoreBytesThanTheFileHoldsIsRefused) {
+  std::vector<std::uint8_t> png = Texture(4, 4, {1, 2, 3, 255}).EncodePng();
+  Texture t;
+  ASSERT_TRUE(t.LoadPngFromMemory(png, "good.png"));
+  // The image data chunk (after the 8-byte signature and the 25-byte header chunk) claims 2 GiB.
+  ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
+  png[33] = 0x7F;
+  png[34] = png[35] = png[36] = 0xFF;
+  LogCapture capture;
+  EXPECT_FALSE(t.LoadPngFromMemory(png, "claims.png"));
+  EXPECT_TRUE(capture.Contains("claims.png has a chunk that runs past the end of the file"));
+  png.resize(40);  // cut inside a chunk's own fields
+  EXPECT_FALSE(t.LoadPngFromMemory(png, "cut.png"));
+  EXPECT_TRUE(capture.Contains("cut.png has a chunk"));
+  png = Texture(4, 4).EncodePng();
+  png.resize(45);  // an empty image data chunk and its checksum
+  png[33] = png[34] = png[35] = png[36] = 0;
+  EXPECT_FALSE(t.LoadPngFromMemory(png, "empty.png"));
+  EXPECT_TRUE(capture.Contains("empty.png has a chunk"));
+}
+
 TEST(Texture, OneCompactCopyIsPremultipliedPaddedAndFollowsApply) {
   Texture t(2, 2, {200, 100, 50, 255});
   EXPECT_FALSE(t.Editing());
