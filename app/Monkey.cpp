@@ -250,12 +250,14 @@ bool Monkey::Sticker(engine::ScriptDriver& d, game::LevelController& level, bool
   glm::vec2 spot =
       i < level.targetedStickerPos.size() ? level.targetedStickerPos[i] : glm::vec2(from.x, from.y);
   double spread = aimed ? 0.3 : 1.6;
-  spot += glm::vec2(static_cast<float>((Unit() - 0.5) * spread), static_cast<float>((Unit() - 0.5) * spread));
+  // Draws in braces or statements of their own: the order of a call's arguments is the compiler's.
+  spot += glm::vec2{static_cast<float>((Unit() - 0.5) * spread), static_cast<float>((Unit() - 0.5) * spread)};
   auto a = OnScreen(from);
   auto b =
       !aimed && Below(4) == 0 ? std::optional<glm::vec2>(Anywhere(d)) : OnScreen({spot.x, spot.y, from.z});
   if (!a || !b) return Wait(d, 1);
-  return Stroke(d, *a, *b, 1 + Below(Below(3) == 0 ? 3 : 40), Below(8) == 0);
+  int frames = 1 + Below(Below(3) == 0 ? 3 : 40);
+  return Stroke(d, *a, *b, frames, Below(8) == 0);
 }
 
 // One event, chosen at random from what a restless player does.
@@ -287,13 +289,20 @@ bool Monkey::Event(engine::ScriptDriver& d) {
         engine::FindClickableWidget(names[static_cast<std::size_t>(Below(static_cast<int>(names.size())))]);
     if (!at) return Wait(d, 1);
     glm::vec2 p =
-        *at + glm::vec2(static_cast<float>(Unit() * 16.0 - 8.0), static_cast<float>(Unit() * 16.0 - 8.0));
+        *at + glm::vec2{static_cast<float>(Unit() * 16.0 - 8.0), static_cast<float>(Unit() * 16.0 - 8.0)};
     if (!Tap(d, p, Below(8))) return false;
     return Below(5) != 0 || (Wait(d, Below(8)) && Tap(d, p, Below(3)));
   }
-  if (pick < 36) return Tap(d, Anywhere(d), Below(12));
+  if (pick < 36) {
+    glm::vec2 at = Anywhere(d);
+    return Tap(d, at, Below(12));
+  }
   if (pick < 50 && level) return Sticker(d, *level, false);
-  if (pick < 64) return Stroke(d, Anywhere(d), Anywhere(d), 1 + Below(50), Below(10) == 0);
+  if (pick < 64) {
+    glm::vec2 from = Anywhere(d), to = Anywhere(d);
+    int frames = 1 + Below(50);
+    return Stroke(d, from, to, frames, Below(10) == 0);
+  }
   if (pick < 72) {  // a hold, on the filling area when there is one
     glm::vec2 at = Anywhere(d);
     if (gm && gm->IsFilling() && level && level->FillingSprite())

@@ -93,7 +93,11 @@ double Atan01(double t) {
 
 }  // namespace
 
+// Unturned objects and widgets ask for the functions of 0 all the time; these give what the full
+// computation gives, sooner.
+
 double Sin(double x) {
+  if (x == 0.0) return x;
   if (!std::isfinite(x)) return NaN;
   Reduced v = Reduce(x);
   switch (v.quadrant) {
@@ -109,6 +113,7 @@ double Sin(double x) {
 }
 
 double Cos(double x) {
+  if (x == 0.0) return 1.0;
   if (!std::isfinite(x)) return NaN;
   Reduced v = Reduce(x);
   switch (v.quadrant) {
@@ -124,6 +129,7 @@ double Cos(double x) {
 }
 
 double Tan(double x) {
+  if (x == 0.0) return x;
   if (!std::isfinite(x)) return NaN;
   Reduced v = Reduce(x);
   double s = SinKernel(v.r), c = CosKernel(v.r);
@@ -136,10 +142,14 @@ double Atan2(double y, double x) {
   double a;
   if (std::isinf(ax) && std::isinf(ay)) {
     a = QUARTER_PI;
+  } else if (ay == 0.0) {
+    a = 0.0;
+  } else if (ax == 0.0) {
+    a = HALF_PI;
   } else if (ay > ax) {
     a = HALF_PI - Atan01(ax / ay);
   } else {
-    a = ax == 0.0 ? 0.0 : Atan01(ay / ax);
+    a = Atan01(ay / ax);
   }
   if (std::signbit(x)) a = PI_D - a;
   return std::copysign(a, y);
