@@ -1,10 +1,10 @@
 #include "Game.hpp"
 
-#include <chrono>
-#include <cstdint>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 

@@ -127,7 +127,7 @@ std::string Covered(glm::vec2 at, const std::string& widget) {
 }
 
 bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
-  auto at = engine::FindClickableWidget(name);
+  auto at = engine::FindShownWidget(name);
   if (!at) {
     error = "no shown, interactable widget is called '" + name + "'";
     return false;

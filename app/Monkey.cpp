@@ -234,13 +234,13 @@ bool Monkey::Advertisement(engine::ScriptDriver& d) {
   return Stepped(d, "ad close");
 }
 
-// A sticker dragged towards its spot (or anywhere); `aimed` prefers one not placed yet and a drop
-// close to its spot.
+// A sticker dragged towards its spot (or anywhere); `aimed` takes one that is free to move and not
+// placed yet, and drops it close to its spot.
 bool Monkey::Sticker(engine::ScriptDriver& d, game::LevelController& level, bool aimed) {
   std::vector<std::size_t> choices;
   for (std::size_t i = 0; i < level.itemList.size(); ++i) {
     game::PlayerControl* control = level.itemList[i] ? level.itemList[i]->PlayerControl() : nullptr;
-    if (control && (!aimed || !control->IsComplete())) choices.push_back(i);
+    if (control && (!aimed || (!control->IsComplete() && !control->IsTutorial()))) choices.push_back(i);
   }
   if (choices.empty()) return Wait(d, 1);
   std::size_t i = choices[static_cast<std::size_t>(Below(static_cast<int>(choices.size())))];
@@ -267,7 +267,14 @@ bool Monkey::Event(engine::ScriptDriver& d) {
   game::LevelController* level = Level();
   // A page in play gets played now and then, so that the run reaches results and later stages.
   bool inPlay = gm && ui && level && ui->PageInPlay();
-  if (inPlay && gm->IsGameplay() && Below(2) == 0) return Sticker(d, *level, true);
+  if (inPlay && gm->IsGameplay() && Below(10) < 8) return Sticker(d, *level, true);
+  if (inPlay && gm->IsDrawing() && Below(3) == 0) {
+    auto onPage = [this] {
+      return OnScreen({static_cast<float>(Unit() * 4.0 - 2.0), static_cast<float>(Unit() * 3.0 - 1.0), 0.0f});
+    };
+    auto from = onPage(), to = onPage();
+    if (from && to) return Stroke(d, *from, *to, 2 + Below(30), false);
+  }
   if (inPlay && gm->IsFilling() && Below(3) == 0)
     if (auto centre = OnScreen(level->FillingSprite() ? level->FillingSprite()->GetTransform().Position()
                                                       : glm::vec3(0.0f)))
@@ -293,8 +300,8 @@ bool Monkey::Event(engine::ScriptDriver& d) {
       if (auto centre = OnScreen(level->FillingSprite()->GetTransform().Position())) at = *centre;
     return Pointer(d, 0, at) && Wait(d, Below(4) == 0 ? Below(200) : Below(60)) && Pointer(d, 2, at);
   }
-  if (pick < 79) return BackKey(d) && (Below(4) != 0 || (Wait(d, Below(50)) && BackKey(d)));
-  if (pick < 87) {
+  if (pick < 76) return BackKey(d) && (Below(4) != 0 || (Wait(d, Below(50)) && BackKey(d)));
+  if (pick < 81) {
     if (!AppPause(d, true) || !Wait(d, Below(40))) return false;
     if (Below(4) == 0 && !(Below(2) == 0 ? BackKey(d) : Tap(d, Anywhere(d), 1))) return false;
     return AppPause(d, false);
@@ -330,8 +337,8 @@ bool Monkey::TakeProgress(const std::string& text) {
 
 bool Monkey::WriteScript(const std::string& file, double dt, std::uint64_t seed) const {
   std::ofstream out(file, std::ios::trunc);
-  out << "# Random player, seed " << seed << ": replay on a fresh data folder with --dt " << Number(dt)
-      << " --monkey 0 to check the invariants on the way\n";
+  out << "# Random player: replay on a fresh data folder with --seed " << seed << " --dt " << Number(dt)
+      << " (add --monkey 0 to check the invariants on the way)\n";
   for (const auto& line : script_) out << line << '\n';
   return static_cast<bool>(out);
 }

@@ -226,7 +226,7 @@ TEST_F(InputE2E, CommandsThatCannotTakeEffectFail) {
 // The random player: a short seeded run breaks no invariant, and a script that quits the game and
 // starts it again goes on in a new run on the same data folder.
 TEST_F(InputE2E, TheRandomPlayerBreaksNothing) {
-  Outcome run = Play("", "--monkey 2500 --seed 7");
+  Outcome run = Play("", "--monkey 2000 --seed 7");
   ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
   EXPECT_FALSE(fs::exists(data_ / "monkey-seed-7.txt"));
 

@@ -2,6 +2,10 @@
 // count, the allowed-area flag and the tint.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -14,6 +18,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/feedback/AudioManager.hpp"
+#include "game/feedback/Chronos.hpp"
 #include "game/feedback/ParticleManager.hpp"
 #include "game/gameplay/CollideCheck.hpp"
 #include "game/gameplay/Item.hpp"
@@ -38,7 +43,11 @@ class DragTest : public ::testing::Test {
     UIManager::ResetForNewRuntime();
     AudioManager::ResetForNewRuntime();
     ParticleManager::ResetForNewRuntime();
+    Chronos::ResetForNewRuntime();
     engine::Prefs::Use(&store);
+    savedRoot_ = engine::Resources::Root();
+    engine::Resources::SetRoot(emptyStore.string());
+    engine::Resources::WaitOnPoll(true);
     savedWidth_ = engine::Screen::Width();
     savedHeight_ = engine::Screen::Height();
     engine::Screen::SetResolution(100, 100);
@@ -59,13 +68,16 @@ class DragTest : public ::testing::Test {
     gm = rt.CreateObject("GameManager")->AddComponent<GameManager>();
     gm->TutorialControl(false);
     gm->TutorialMatching(false);
-    gm->IsGameplay(true);
-    ui = rt.CreateObject("UIManager")->AddComponent<UIManager>();
-    ui->Enabled(false);  // no start-up: the state is set here
-    ui->currState = UISTATE::INGAME;
     audio = rt.CreateObject("AudioManager")->AddComponent<AudioManager>();
     audio->Enabled(false);
     rt.CreateObject("ParticleManager")->AddComponent<ParticleManager>();
+    // The start-up runs on a store without screens or levels, so that the input gate opens; the
+    // page is then put in play by hand.
+    ui = rt.CreateObject("UIManager")->AddComponent<UIManager>();
+    for (int i = 0; i < 500 && !(ui->Ready() && ui->InputOpen()); ++i) Frame();
+    ASSERT_TRUE(ui->Ready() && ui->InputOpen());
+    ui->currState = UISTATE::INGAME;
+    gm->IsGameplay(true);
 
     Static("area", "InsideArea", {-2, 0}, {10, 10});
     Static("border", "Border", {-2, 1.2f}, {10, 0.5f});
@@ -74,6 +86,8 @@ class DragTest : public ::testing::Test {
     Frame();
   }
   void TearDown() override {
+    engine::Resources::WaitOnPoll(false);
+    engine::Resources::SetRoot(savedRoot_);
     engine::Prefs::Use(nullptr);
     engine::Screen::SetResolution(savedWidth_, savedHeight_);
   }
@@ -138,6 +152,8 @@ class DragTest : public ::testing::Test {
   AudioManager* audio = nullptr;
   PlayerControl* sticker = nullptr;
   int savedWidth_ = 0, savedHeight_ = 0;
+  std::string savedRoot_;
+  std::filesystem::path emptyStore = std::filesystem::temp_directory_path() / "scrapbeat-drag-test-no-assets";
 };
 
 TEST_F(DragTest, AFreeDropInsideTheAreaStaysAndAnOverlappingOneFliesBack) {
