@@ -10,6 +10,7 @@
 
 #include "AdOverlay.hpp"
 #include "GameHarness.hpp"
+#include "MemoryReport.hpp"
 #include "Monkey.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
@@ -19,7 +20,13 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/backend/web/WebPage.hpp"
+#else
 #include "engine/backend/sdl/SdlWindow.hpp"
+#endif
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -224,6 +231,25 @@ int RunHeadless(engine::Runtime& runtime, const Options& options, Session& sessi
   return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page goes on after main returns, so what the game runs on lives as long as the page.
+int RunPage(const Options& options) {
+  static engine::PrefsStore store(options.dataDir);
+  engine::Prefs::Use(&store);
+  static engine::Runtime runtime;
+  // A player gets new compliments and reminders each visit, as in the window.
+  std::uint64_t seed = options.seed;
+  if (!options.seedGiven) seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+  runtime.GetRandom().Seed(seed);
+  AddSystems(runtime, true);
+  AddRuntimeDump(runtime);
+  AddGameDump();
+  if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
+  engine::WebPage::Run(runtime, Framebuffer);
+  return 0;
+}
+#endif
+
 int RunOnce(const Options& options, Session& session) {
   engine::Application::DataPath(options.dataDir);
   engine::Screen::SetResolution(options.width, options.height);
@@ -231,11 +257,18 @@ int RunOnce(const Options& options, Session& session) {
   engine::Resources::WaitOnPoll(options.headless);
   game::RegisterAllTypes(SAMPLE_RATE);
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return RunPage(options);
+#endif
   engine::PrefsStore store(options.dataDir);
   engine::Prefs::Use(&store);
 
   int code = 0;
   {
+#ifdef __EMSCRIPTEN__
+    struct NoWindow {};  // the page runs in RunPage; here only headless runs
+    std::unique_ptr<NoWindow> window;
+#else
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
       window = std::make_unique<engine::SdlWindow>(options.width, options.height, "Scrapbeat");
@@ -245,6 +278,7 @@ int RunOnce(const Options& options, Session& session) {
         return 2;
       }
     }
+#endif
     engine::Runtime runtime;
     // Headless runs repeat; a player in a window gets new compliments and reminders each run.
     std::uint64_t seed = options.seed;
@@ -254,6 +288,7 @@ int RunOnce(const Options& options, Session& session) {
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();
+    if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
     if (options.widgetDemo) {
       engine::BuildWidgetDemo();
       AddAdButtonsToWidgetDemo();
@@ -262,10 +297,15 @@ int RunOnce(const Options& options, Session& session) {
     } else if (!engine::LoadScene("Scenes/Main"))
       engine::Log::Error("The game cannot start without its main scene");
 
+#ifdef __EMSCRIPTEN__
+    code = RunHeadless(runtime, options, session);
+#else
     code =
         window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options, session);
+#endif
     DisconnectServices();
   }
+  if (options.rss) MemoryReport::ReportPeak();
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);
   return code;
@@ -347,3 +387,12 @@ int RunGame(const Options& options) {
 }
 
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's state dump, as the headless harness writes it, for the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PageDump() {
+  static std::string text;
+  text = engine::Harness::Dump().dump();
+  return text.c_str();
+}
+#endif

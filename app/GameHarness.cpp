@@ -1,13 +1,12 @@
 #include "GameHarness.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <string>
 
+#include "MemoryReport.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
@@ -128,7 +127,7 @@ std::string Covered(glm::vec2 at, const std::string& widget) {
 }
 
 bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
-  auto at = engine::FindClickableWidget(name);
+  auto at = engine::FindShownWidget(name);
   if (!at) {
     error = "no shown, interactable widget is called '" + name + "'";
     return false;
@@ -273,14 +272,6 @@ bool SoakInterruptions(ScriptDriver& d, engine::Random& random, std::string& err
   BackKey(d);
   if (!d.RunUntil(InGameReady, 5.0)) return (error = "the back key did not resume the level", false);
   return true;
-}
-
-// Resident memory in MiB, read from the process's own statistics; 0 where they are not readable.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0.0;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Completes the current level as a player would: every sticker to its spot, then the phase that
@@ -585,6 +576,22 @@ void AddGameDump() {
   Harness::AddDump("buttons", [] {
     Json out = Json::array();
     for (const std::string& name : engine::ClickableWidgets()) out.push_back(name);
+    return out;
+  });
+  // Where a finger would go to move each sticker, in screen pixels from the bottom-left: where it
+  // is and where it belongs. The browser tests drag with touches there.
+  Harness::AddDump("stickerDrags", [] {
+    Json out = Json::array();
+    game::LevelController* level = Level();
+    for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
+      engine::Object* root = level->itemList[i] ? level->itemList[i]->GetObject()->Parent() : nullptr;
+      if (!root) continue;
+      glm::vec3 from = root->transform.Position();
+      glm::vec2 spot = SpotOf(*level, i);
+      auto a = WorldToScreen(from);
+      auto b = WorldToScreen({spot.x, spot.y, from.z});
+      if (a && b) out.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
+    }
     return out;
   });
   // Where each of them sits on screen, for scripts that press them as raw taps.

@@ -47,6 +47,8 @@ Options:
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
   --seed N              seed of every random choice (default 1 headless, a new one in a window)
   --debug               run as a development build: its log lines and the SDKs' debug checks
+  --rss                 report resident memory at the menu, in the first level and its peak at
+                        exit; in the window, quit once the menu has been reported
   --help                show this text
   --version             show the version
 )";
@@ -74,6 +76,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.widgetDemo = true;
     } else if (a == "--debug") {
       out.debugBuild = true;
+    } else if (a == "--rss") {
+      out.rss = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {

@@ -12,6 +12,7 @@ struct Options {
   bool autoplay = false;
   bool widgetDemo = false;
   bool debugBuild = false;  // behave as a development build, whatever the build type
+  bool rss = false;
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;

@@ -64,11 +64,6 @@ class Resources {
     RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(decoder));
   }
   static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetDecoder decoder);
-  // Whether some file exists for the path with one of the type's extensions.
-  template <class T>
-  static bool Exists(const std::string& path) {
-    return !FindFile(std::type_index(typeid(T)), path).empty();
-  }
   static void ClearCache();
   // Drops the cached assets that nothing outside the store holds any more (also those held only by
   // other dropped assets) and returns how many went; a later load reads them again.
@@ -77,6 +72,10 @@ class Resources {
   // the same number of frames whatever the machine's speed. Off by default (the window never waits).
   static void WaitOnPoll(bool wait);
   static bool WaitOnPoll();
+  // Whether more files are still on their way into the assets folder (the web page downloads the
+  // later stages while the first is played), so that a load finding nothing can wait for them.
+  static void Arriving(bool arriving);
+  static bool Arriving();
 
   static std::shared_ptr<Asset> LoadAs(std::type_index type, const std::string& path);
   static std::shared_ptr<ResourceRequest> LoadAsyncAs(std::type_index type, const std::string& path);

@@ -102,6 +102,9 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   bool advance = level > 4 || (stage == 1 && userdata.level > 3);
   int wanted = advance && stage < Const::TOTAL_STAGE ? stage + 1 : stage;
   std::string path = LEVEL_PATH + std::to_string(wanted) + "-" + std::to_string(advance ? 1 : level);
+  // In the browser the later stages may still be downloading.
+  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::Template>(path))
+    co_await engine::NextFrame{};
   auto levelTemplate = engine::Resources::Load<engine::Template>(path);
   loadFailed = !levelTemplate;
   if (!levelTemplate) {

@@ -14,7 +14,7 @@
 #include "tools/musicgen/Recipe.hpp"
 #include "tools/musicgen/SfxRenderer.hpp"
 #include "tools/musicgen/SongRenderer.hpp"
-#include "tools/musicgen/WavFile.hpp"
+#include "tools/musicgen/OggFile.hpp"
 
 namespace musicgen {
 
@@ -31,7 +31,7 @@ std::vector<Output> RenderStage(const SongRecipe& song, int stage) {
   std::vector<Output> outputs;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     outputs.push_back(
-        {std::filesystem::path("Beats") / std::to_string(stage) / (song.layers[i].name + ".wav"),
+        {std::filesystem::path("Beats") / std::to_string(stage) / (song.layers[i].name + ".ogg"),
          std::move(layers[i])});
   }
   return outputs;
@@ -44,14 +44,14 @@ std::vector<Output> RenderMenu(const SongRecipe& song) {
     for (std::size_t i = 0; i < layer.size(); ++i) mix[0][i] += layer[i];
   }
   SongRenderer::Balance(mix, song.loudness, Generator::PEAK_DB);
-  return {{std::filesystem::path("BGM") / "BGM.wav", std::move(mix[0])}};
+  return {{std::filesystem::path("BGM") / "BGM.ogg", std::move(mix[0])}};
 }
 
 std::vector<Output> RenderEffects(const SfxSetRecipe& set) {
   std::vector<Samples> effects = SfxRenderer::Render(set);
   std::vector<Output> outputs;
   for (std::size_t i = 0; i < effects.size(); ++i) {
-    outputs.push_back({std::filesystem::path("SFX") / (set.effects[i].name + ".wav"), std::move(effects[i])});
+    outputs.push_back({std::filesystem::path("SFX") / (set.effects[i].name + ".ogg"), std::move(effects[i])});
   }
   return outputs;
 }
@@ -109,7 +109,7 @@ void Generator::Run(const std::filesystem::path& content, const std::filesystem:
   }
 
   for (const Output& file : outputs) {
-    WavFile::Write(output / file.path, file.samples);
+    OggFile::Write(output / file.path, file.samples);
     double peak = 0.0;
     for (const double value : file.samples) peak = std::max(peak, std::fabs(value));
     char line[256];
