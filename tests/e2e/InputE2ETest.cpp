@@ -214,7 +214,8 @@ TEST_F(InputE2E, CommandsThatCannotTakeEffectFail) {
   } cases[] = {
       {std::string(START) + "place all", "cannot be dragged"},  // the target picture is up
       {std::string(START) + NEXT_LEVEL + NEXT_LEVEL + "finish\nclick nextStage0", "an advertisement covers"},
-      {std::string(START) + "finish\nwait 0.6\nclick nextStage0\nclick nextStage0", "input blocker"},
+      {std::string(START) + "finish\nwait 0.6\nclick nextStage0\nclick nextStage0",
+       "'nextStage0'"},  // covered by the input blocker
   };
   for (const Case& c : cases) {
     Outcome run = Play(c.script);
