@@ -57,7 +57,6 @@ class WebPump : public engine::System {
   void Input() override { requests.Poll(); }
 };
 
-
 template <class T>
 T* Find() {
   return engine::Runtime::Current().FindObjectOfType<T>();
@@ -184,6 +183,7 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
 int RunGame(const Options& options) {
   engine::Application::DataPath(options.dataDir);
   engine::Screen::SetResolution(options.width, options.height);
+  engine::Screen::SetInsets(options.insetTop, options.insetBottom);
   engine::Resources::SetRoot(options.assets);
   engine::Resources::WaitOnPoll(options.headless);
   game::RegisterAllTypes(SAMPLE_RATE);

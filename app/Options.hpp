@@ -24,6 +24,8 @@ struct Options {
   unsigned seed = 1;
   int width = 540;
   int height = 960;
+  int insetTop = 0;
+  int insetBottom = 0;
 };
 
 // False with a message naming the offending argument.
