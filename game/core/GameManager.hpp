@@ -69,6 +69,8 @@ class GameManager : public SingletonComponent<GameManager> {
   void IsFilling(bool v) { isFilling = v; }
 
   const UserData& Record() const { return userdata; }
+  // The player record has been read (the settings before that are only defaults).
+  bool RecordLoaded() const { return recordLoaded; }
   engine::Object* Environment() const { return environment.Get(); }
 
   engine::Task Preload();
@@ -89,6 +91,7 @@ class GameManager : public SingletonComponent<GameManager> {
   bool isGameplay = false;
   bool isDrawing = false;
   bool isFilling = false;
+  bool recordLoaded = false;
 };
 
 }  // namespace game

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Tween.hpp"
+#include "engine/assets/Resources.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
 #include "game/drawing/Screenshot.hpp"
 #include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/GrooveLayer.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/MainCamera.hpp"
 #include "game/gameplay/PencilCase.hpp"
@@ -71,6 +74,14 @@ void LevelController::OnFirstFrame() {
     object->transform.Position(glm::vec3(park.x, park.y, -0.3f));
   }
   if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->Reposition();
+  // Started on the same frame as the beat tracks, so it runs in step with them.
+  if (GameManager* gm = GM()) {
+    groove = GetObject()->AddComponent<GrooveLayer>();
+    groove->Begin(this,
+                  engine::Resources::Load<engine::AudioClip>("Audio/Beats/" +
+                                                             std::to_string(gm->CurrStage()) + "/base"),
+                  !gm->BGM());
+  }
   if (UIGameplay* hud = HUD()) {
     if (usingTargetedCompletion) {
       if (hud->matchingButton) hud->matchingButton->GetObject()->SetActive(true);
@@ -90,6 +101,7 @@ void LevelController::LoadStage() {
 
 void LevelController::StartLevel() {
   if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->DoMoveCam();
+  if (groove) groove->Open();
   Animate(false);
 }
 
@@ -257,20 +269,25 @@ void LevelController::SetParticleConfetti(bool isActive) {
 void LevelController::SetMuteBGM(bool isActive) {
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->ItemBeat()->Mute(isActive);
+  if (groove) groove->Mute(isActive);
   if (GameManager* gm = GM()) gm->BGM(!isActive);
 }
 
 void LevelController::TurnOffItemSound() {
+  if (groove) groove->Close();
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->BeatVolume(0.0f);
 }
 
 void LevelController::SoundMutedForAds() {
+  if (groove) groove->Stop();
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->ItemBeat()->Stop();
 }
 
 void LevelController::SoundMutedForInterstitial(bool value) {
+  // The base layer comes back only when music is on.
+  if (GameManager* gm = GM(); groove && gm) groove->Mute(value || !gm->BGM());
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->ItemBeat()->Mute(value);
 }

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class GrooveLayer;
+
 class Item;
 class BaseDiary;
 class PencilCase;
@@ -79,11 +81,14 @@ class LevelController : public engine::Behaviour {
 
   // Whether the opening has made dragging possible (for the harness).
   bool OpeningRunning() const { return temp.Running(); }
+  // The quiet base layer under an empty page, or null before the first frame.
+  GrooveLayer* Groove() const { return groove.Get(); }
 
  private:
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
+  engine::Ref<GrooveLayer> groove;
 };
 
 }  // namespace game

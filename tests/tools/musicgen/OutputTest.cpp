@@ -7,6 +7,7 @@
 
 #include "Fixtures.hpp"
 
+#include "tools/musicgen/Audio.hpp"
 #include "tools/musicgen/AudioCheck.hpp"
 #include "tools/musicgen/Generator.hpp"
 #include "tools/musicgen/Recipe.hpp"
@@ -59,9 +60,14 @@ TEST(WavFile, WritesMono16BitAndReadsItBack) {
 
 TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
   const fs::path folder = ScratchFolder();
+  // Stage 2 also has a base layer mixed from two of its layers.
   Write(folder / "content" / "stage1.json", STAGE);
+  Write(
+      folder / "content" / "stage2.json",
+      Replace(STAGE, R"("layers": {)", R"("base": {"layers": ["drums", "bass"], "gain": -12}, "layers": {)"));
   Write(folder / "content" / "menu.json", MENU);
   Write(folder / "content" / "sfx.json", SFX);
+  Write(folder / "content" / "cues.json", CUES);
   std::ostringstream log;
   Generator::Run(folder / "content", folder / "first", log);
   Generator::Run(folder / "content", folder / "second", log);
@@ -71,7 +77,17 @@ TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
   }
   for (const std::string& effect : Recipe::EffectNames())
     EXPECT_TRUE(fs::exists(folder / "first" / "SFX" / (effect + ".wav")));
+  for (const std::string& cue : Recipe::CueNames())
+    EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / (cue + ".wav")));
   EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / "BGM.wav"));
+  EXPECT_FALSE(fs::exists(folder / "first" / "Beats" / "1" / "base.wav"));
+  // The base layer is the two layers, 12 dB down, sample for sample.
+  const auto base = WavFile::Read(folder / "first" / "Beats" / "2" / "base.wav").samples;
+  const auto drums = WavFile::Read(folder / "first" / "Beats" / "2" / "drums.wav").samples;
+  const auto bass = WavFile::Read(folder / "first" / "Beats" / "2" / "bass.wav").samples;
+  ASSERT_EQ(base.size(), drums.size());
+  for (std::size_t i = 0; i < base.size(); i += 97)
+    EXPECT_NEAR(base[i], (drums[i] + bass[i]) * DbToGain(-12.0), 2.0) << i;
   ExpectSameFiles(folder / "first", folder / "second");
   std::ostringstream report;
   EXPECT_TRUE(AudioCheck::Run(folder / "first", report)) << report.str();
@@ -83,6 +99,7 @@ TEST(Generator, ABadRecipeStopsTheRunBeforeAnythingIsWritten) {
   Write(folder / "content" / "stage2.json", Replace(STAGE, R"("sound": "shaker")", R"("sound": "kazoo")"));
   Write(folder / "content" / "menu.json", MENU);
   Write(folder / "content" / "sfx.json", SFX);
+  Write(folder / "content" / "cues.json", CUES);
   std::ostringstream log;
   EXPECT_THROW(Generator::Run(folder / "content", folder / "out", log), std::runtime_error);
   EXPECT_FALSE(fs::exists(folder / "out"));
