@@ -7,6 +7,7 @@
 #include "engine/anim/Tween.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
@@ -42,6 +43,31 @@ engine::Camera* RigCamera() {
 void LockForTutorial(PlayerControl& control, bool locked) {
   control.IsTutorial(locked);
   if (control.sprite) control.sprite->color = locked ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f);
+}
+
+// The page alone, cut out of the end-of-level snapshot (which also shows the desk and the pencil
+// case), for the result screen's keepsake; the whole snapshot when the page cannot be found.
+std::shared_ptr<engine::SpriteAsset> PageOnly(const std::shared_ptr<engine::SpriteAsset>& shot,
+                                              const Screenshot& screenshot, BaseDiary* diary) {
+  engine::Object* page = diary ? diary->GetObject()->Find("Page") : nullptr;
+  auto* renderer = page ? page->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!shot || !renderer || !renderer->sprite || !shot->sprite.GetTexture()) return shot;
+  const engine::Sprite& sprite = renderer->sprite->sprite;
+  const glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
+  glm::vec2 min(1e9f), max(-1e9f);
+  for (glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+    glm::vec2 at = screenshot.SnapshotPoint(renderer->GetTransform().TransformPoint(glm::vec3(corner, 0.0f)));
+    min = glm::min(min, at);
+    max = glm::max(max, at);
+  }
+  const engine::Rect whole = shot->sprite.TextureRect();
+  min = glm::max(glm::floor(min), glm::vec2(whole.x, whole.y));
+  max = glm::min(glm::ceil(max), glm::vec2(whole.XMax(), whole.YMax()));
+  if (max.x - min.x < 8.0f || max.y - min.y < 8.0f) return shot;
+  auto cropped = std::make_shared<engine::SpriteAsset>();
+  cropped->sprite = engine::Sprite(shot->sprite.SharedTexture(), {min.x, min.y, max.x - min.x, max.y - min.y},
+                                   {0.5f, 0.5f});
+  return cropped;
 }
 
 PlayerControl* ControlOf(const engine::Ref<Item>& item) {
@@ -206,10 +232,12 @@ void LevelController::ProceedToAnimate() {
     gm->IsFilling(false);
     if (gm->Screenshot())
       if (engine::Image* snapshot = gm->Screenshot()->Img())
-        if (UIManager* ui = UIManager::Instance()) ui->CompareImage(snapshot->sprite);
+        if (UIManager* ui = UIManager::Instance())
+          ui->CompareImage(PageOnly(snapshot->sprite, *gm->Screenshot(), baseObject.Get()));
   }
   Animate(true);
-  SetParticleConfetti(true);
+  // Confetti belongs to a good page: a scored page of 50 % or less closes without it.
+  SetParticleConfetti(!usingTargetedCompletion || totalCompletion > 50.0f);
   if (UIGameplay* hud = HUD(); hud && hud->pause) hud->pause->GetObject()->SetActive(false);
   StartTask(ShowResult());
 }

@@ -252,11 +252,16 @@ def stars_row(y, sizes=(96, 128, 96), spread=150, lift=22, color="#ffffffff"):
             for i, (size, (x, dy, tilt)) in enumerate(zip(sizes, places))]
 
 
-def compare_frame(name, image_name, caption, tab_colour, x, tilt):
-    picture = image(image_name, None, rect((392, 627), (0, 22)), "#ffffffff")
-    return Node(name, rect((464, 752), (x, 0), rotation=tilt), children=[
+def compare_frame(name, image_name, caption, tab_colour, x, tilt, width):
+    """A tilted photo frame around a picture of the page's shape (7 by 10), its caption on a tab."""
+    picture_w = width - 72
+    picture_h = round(picture_w * 10 / 7)
+    height = picture_h + 150
+    picture = image(image_name, None, rect((picture_w, picture_h), (0, 40)), "#ffffffff")
+    return Node(name, rect((width, height), (x, 0), rotation=tilt), children=[
         panel("Panel", stretch(), raycast=False), picture,
-        pill("Tab", rect((250, 80), (0, -352)), tab_colour), label("Label", caption, 40, (0, -352))])
+        pill("Tab", rect((250, 80), (0, -height / 2 + 20)), tab_colour),
+        label("Label", caption, 40, (0, -height / 2 + 20))])
 
 
 def result():
@@ -269,9 +274,11 @@ def result():
     fail_title = label("Title", "SO CLOSE!", 84, (0, -80), (1000, 120), color=CREAM)
     fail_header = Node("FailHeader", rect((1080, 300), (0, -190), TOP), children=fail_stars + [fail_title],
                        active=False)
-    target = compare_frame("TargetFrame", "compareImage0", "TARGET", GOLD, -245, 3)
-    yours = compare_frame("YoursFrame", "compareImage1", "YOURS", MINT, 245, -3)
-    compare = Node("Compare", rect((1080, 780), (0, 250)), children=[target, yours])
+    # The player's page is the keepsake: the bigger picture, beside the smaller target (alone and
+    # centred on a page without one).
+    target = compare_frame("TargetFrame", "compareImage0", "TARGET", GOLD, -290, 4, 370)
+    yours = compare_frame("YoursFrame", "compareImage1", "YOURS", MINT, 195, -2, 500)
+    compare = Node("Compare", rect((1080, 880), (0, 200)), children=[target, yours])
     percentage = label("percentageText", "100% MATCH", 90, (0, 42), (820, 120))
     compliment = label("completeText", "Wow That's Amazing!!", 54, (0, -58), (820, 80), color="#c0516fff")
     complete = Node("completePanel", rect((1040, 460), (0, -390)),
