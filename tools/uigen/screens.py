@@ -185,9 +185,27 @@ def leave():
 # --- Transition and Raycast ----------------------------------------------------------------------
 
 def transition():
-    background = fill("Background", "#f6cfa800", raycast=True)
+    """The diary paper with its pastel blobs and three hopping stickers: while a level loads behind
+    it the screen is never one flat colour and something always moves. The transition fades every
+    picture on the paper with the paper itself."""
+    background = fill("Background", colour(PAPER, 0), raycast=True)
+    background.add(*backdrop_blobs())
+    logo = image("Logo", "UI/Logo", rect((720, 288), (0, 140)))
+    hops = [image("Hop%d" % i, "UI/Circle", rect((70, 70), (x, -170)), tint)
+            for i, (x, tint) in enumerate([(-120, ROSE), (0, GOLD), (120, MINT)])]
+    row = Node("Hops", rect((400, 200), (0, 0)), [animator("TransitionHops", "Hop")], hops)
+    background.add(logo, row)
     root = Node("Transition", stretch(), [Component("UITransition", background=background.ref())], [background])
-    return {UI + "Transition.json": root.to_json()}
+    hop = Animation(row)
+    state = hop.state("Hop", 0.9, loop=True)
+    for i, dot in enumerate(hops):
+        t = 0.15 * i
+        state.track(dot, "position", [(0, [dot.rect["anchoredPosition"][0], -170, 0]),
+                                      (t, [dot.rect["anchoredPosition"][0], -170, 0], "outQuad"),
+                                      (t + 0.2, [dot.rect["anchoredPosition"][0], -110, 0], "inQuad"),
+                                      (t + 0.4, [dot.rect["anchoredPosition"][0], -170, 0]),
+                                      (0.9, [dot.rect["anchoredPosition"][0], -170, 0])])
+    return {UI + "Transition.json": root.to_json(), ANIM + "TransitionHops.json": hop.to_json()}
 
 
 def raycast():
