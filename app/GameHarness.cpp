@@ -42,6 +42,7 @@
 #include "game/gameplay/LevelController.hpp"
 #include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
+#include "game/gameplay/StickerLift.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UIManager.hpp"
 
@@ -173,6 +174,8 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
   }
   glm::vec3 from = root->transform.Position();
   glm::vec2 spot = outside ? glm::vec2(0.0f, -5.6f) : SpotOf(*level, i) + offset.value_or(glm::vec2(0.0f));
+  // A held sticker rides above the finger: the finger lets go that far below the spot.
+  spot.y -= game::StickerLift::LIFT;
   auto a = WorldToScreen(from);
   auto b = WorldToScreen({spot.x, spot.y, from.z});
   if (!a || !b) {

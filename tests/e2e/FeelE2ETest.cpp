@@ -101,6 +101,24 @@ TEST_F(GameE2E, WithMusicOffTheMenuAndAnEmptyPageAreSilent) {
   for (const Json& heard : run.dump["sound"]) EXPECT_LT(heard["rmsDb"].get<double>(), -90.0) << heard;
 }
 
+TEST_F(GameE2E, AHeldStickerRidesAboveTheFingerAndARefusedOneGlidesBack) {
+  StoreRecord(1, 1);
+  // Sticker 2 rests at (0.775, -5.3); held, it sits above the finger; a drop off the page sends it
+  // gliding home rather than jumping there.
+  Outcome run = Play(std::string(START) + "wdown 0.775 -5.3\nwmove 0.5 -3\nwmove 0.3 -1\nwait 0.3\ndump " +
+                     At("held.json") + "\nwmove 0.3 -6.5\nwup 0.3 -6.5\nwait 0.05\ndump " +
+                     At("gliding.json") + "\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  const Json held = Read("held.json")["stickers"][2];
+  EXPECT_NEAR(held["x"].get<double>(), 0.3, 0.05);
+  EXPECT_NEAR(held["y"].get<double>(), -1.0 + 0.7, 0.05);
+  const Json gliding = Read("gliding.json")["stickers"][2];
+  EXPECT_FALSE(gliding["placed"]);
+  EXPECT_LT(gliding["x"].get<double>(), 0.7) << "still on its way back";
+  EXPECT_NEAR(run.dump["stickers"][2]["x"].get<double>(), 0.775, 1e-3);
+  EXPECT_NEAR(run.dump["stickers"][2]["y"].get<double>(), -5.3, 1e-3);
+}
+
 TEST_F(GameE2E, TransitionsNeverShowASingleFlatColour) {
   // From the result to the next page, and from the pause screen home, a screenshot every 0.3 s.
   std::string script = std::string(START) + "finish\nuntil RESULT 20\nwait 1\nclick nextStage0\n";
