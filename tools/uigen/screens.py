@@ -456,8 +456,12 @@ def gameplay():
     fill_panel = Node("fillPanel", rect((760, 220), (0, BANNER + 24), BOTTOM, BOTTOM), active=False, children=[
         panel("Tray", stretch()), fill_colours])
 
-    # In the empty band between the rows of stickers, clear of where they rest.
-    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, 20), "Star")
+    # Under the top bar, clear of the sticker in hand and of where stickers land; a hand shows the
+    # way from the pencil case to the spot (its fingertip is the image's pivot).
+    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, -330), "Star", anchor=TOP)
+    hand = image("TutorialHand", "UI/IconHand", rect((150, 150), pivot=(0.31, 0.9)), active=False)
+    ghost = image("TutorialGhost", None, rect((200, 200)), "#ffffff00", active=False)
+    tutorial_control.components.append(Component("TutorialHand", hand=hand.ref(), ghost=ghost.ref()))
     tutorial_matching = hint("tutorialMatching", "Match the picture!", (-400, -400), "Star",
                              ((290, 120), 90), (1, 1))
     # Above the trays, so they never hide the lines or the colour being put on the page.
@@ -475,7 +479,7 @@ def gameplay():
     holder = Node("matchingAnim", rect((724, 1092), (0, 70)), [animator("Matching", "Hidden")], [mat, picture])
 
     root = Node("Gameplay", stretch(), children=[
-        top_bar, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
+        top_bar, ghost, hand, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
         shade, holder, tutorial_matching])  # the matching hint shows over the target picture too
     root.components.insert(0, Component(
         "UIGameplay", pause=pause_button.ref(), goToResult=done.ref(), matchingButton=matching.ref(),
