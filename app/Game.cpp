@@ -1,5 +1,7 @@
 #include "Game.hpp"
 
+#include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <memory>
 
@@ -109,7 +111,7 @@ void AddSystems(engine::Runtime& runtime, bool window) {
     runtime.AddSystem<AdOverlay>();
     runtime.AddSystem<VideoOverlay>();
   }
-  runtime.AddSystem<engine::AttributionSdk>(engine::AttributionSdk::DataJournal());
+  runtime.AddSystem<engine::AttributionSdk>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::MobileAnalytics>(engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());
@@ -153,8 +155,7 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
   headless.scriptFile = options.script;
   if (options.autoplay) {
     long levels = options.autoplayLevels;
-    unsigned seed = options.seed;
-    headless.program = [levels, seed](engine::ScriptDriver& d) { return RunAutoplay(d, levels, seed); };
+    headless.program = [levels](engine::ScriptDriver& d) { return RunAutoplay(d, levels); };
   } else if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) {
     headless.seconds = 10;
   }
@@ -203,6 +204,11 @@ int RunGame(const Options& options) {
       }
     }
     engine::Runtime runtime;
+    // Headless runs repeat; a player in a window gets new compliments and reminders each run.
+    std::uint64_t seed = options.seed;
+    if (window && !options.seedGiven)
+      seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    runtime.GetRandom().Seed(seed);
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/audio/AudioSystem.hpp"
@@ -15,6 +15,8 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -22,6 +24,7 @@
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/SocialSdk.hpp"
 #include "engine/platform/UrlOpener.hpp"
+#include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/WebRequests.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
@@ -53,6 +56,9 @@ namespace {
 using engine::InputEvent;
 using engine::ScriptDriver;
 using Args = std::vector<std::string>;
+
+// The key of the bot's stream among those derived from the game's seed.
+constexpr std::uint64_t BOT_STREAM = 0xB07;
 
 // A manager that exists already; the harness never creates one by looking.
 template <class T>
@@ -261,11 +267,14 @@ void BackKey(ScriptDriver& d) {
 
 // What a restless player does before getting on with a level: stray taps on the page, and now
 // and then the back key into the pause screen and out of it again.
-bool SoakInterruptions(ScriptDriver& d, std::mt19937& random, std::string& error) {
-  std::uniform_real_distribution<float> across(-3.0f, 3.0f);
-  for (int taps = static_cast<int>(random() % 3); taps > 0; --taps)
-    if (auto at = PlaneToScreen(across(random), across(random))) Tap(d, *at);
-  if (random() % 6 != 0) return true;
+bool SoakInterruptions(ScriptDriver& d, engine::Random& random, std::string& error) {
+  for (std::uint32_t taps = random.Below(3); taps > 0; --taps) {
+    // One draw a statement: the order of a call's arguments is up to the compiler.
+    float x = random.FloatRange(-3.0f, 3.0f);
+    float y = random.FloatRange(-3.0f, 3.0f);
+    if (auto at = PlaneToScreen(x, y)) Tap(d, *at);
+  }
+  if (random.Below(6) != 0) return true;
   BackKey(d);
   if (!d.RunUntil([] { return StateIs("PAUSE"); }, 5.0))
     return (error = "the back key paused nothing", false);
@@ -285,7 +294,7 @@ double ResidentMiB() {
 // Completes the current level as a player would: every sticker to its spot, then the phase that
 // follows; returns once the result state is applied. With `soak`, drops land with seeded random
 // offsets and stray taps and back keys come in between.
-bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
+bool FinishLevel(ScriptDriver& d, engine::Random* soak, std::string& error) {
   if (!d.RunUntil(InGameReady, 20.0)) return (error = "the level never became playable", false);
   // A scored level opens with its target picture over the page; put it away as a player would.
   game::UIManager* ui = Find<game::UIManager>();
@@ -304,9 +313,10 @@ bool FinishLevel(ScriptDriver& d, std::mt19937* soak, std::string& error) {
   for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
     std::optional<glm::vec2> offset;
     if (soak) {
-      std::uniform_real_distribution<float> jitter(-0.5f, 0.5f);
-      offset = glm::vec2(jitter(*soak), jitter(*soak));
-      if ((*soak)() % 5 == 0) Place(d, i, std::nullopt, true, error);  // a refused drop first
+      float dx = soak->FloatRange(-0.5f, 0.5f);
+      float dy = soak->FloatRange(-0.5f, 0.5f);
+      offset = glm::vec2(dx, dy);
+      if (soak->Below(5) == 0) Place(d, i, std::nullopt, true, error);  // a refused drop first
     }
     if (!Place(d, i, offset, false, error)) return false;
     level = Level();
@@ -353,9 +363,11 @@ bool Continue(ScriptDriver& d, std::string& error) {
 
 }  // namespace
 
-int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
-  std::mt19937 random(seed);
-  std::mt19937* soak = levels > 0 ? &random : nullptr;
+int RunAutoplay(ScriptDriver& d, long levels) {
+  // The bot plays the player's part: its own stream of the game's seed, so that what it does and
+  // what the game draws do not shift each other.
+  engine::Random random = engine::Runtime::Current().GetRandom().Derive(BOT_STREAM);
+  engine::Random* soak = levels > 0 ? &random : nullptr;
   std::string error;
   auto fail = [&](const std::string& what) {
     engine::Log::Error("Autoplay: " + what + (error.empty() ? "" : ": " + error));
@@ -382,7 +394,7 @@ int RunAutoplay(ScriptDriver& d, long levels, unsigned seed) {
     if (soak && (played == 1 || played % 50 == 0))
       engine::Log::Info("Autoplay: resident memory " + std::to_string(std::lround(ResidentMiB())) +
                         " MiB after " + std::to_string(played) + " levels");
-    if (soak && random() % 4 == 0) {
+    if (soak && random.Below(4) == 0) {
       BackKey(d);
       CloseAdvertisement(d);
     } else if (!Continue(d, error)) {
@@ -490,6 +502,12 @@ void AddGameCommands() {
                  " after " + args[1] + " s";
          return false;
        }});
+  Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
+    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
+      if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
+    error = "unknown state '" + args[0] + "'";
+    return false;
+  });
   Harness::AddCommand({"finish", 0, 0, "no arguments", [](ScriptDriver& d, const Args&, std::string& error) {
                          return FinishLevel(d, nullptr, error);
                        }});
@@ -697,21 +715,29 @@ void AddGameDump() {
         }
     return out;
   });
+  // Every stand-in's list is present, empty when the stand-in was never asked anything, so a test
+  // can tell "no call" from "no such list".
   Harness::AddDump("calls", [] {
     Json calls = Json::object();
-    if (auto* ads = engine::AdMediationSdk::Current()) calls["ads"] = ads->CallsJson();
-    if (auto* attribution = engine::AttributionSdk::Current())
-      calls["attribution"] = attribution->CallsJson();
+    auto* ads = engine::AdMediationSdk::Current();
+    calls["ads"] = ads ? ads->CallsJson() : Json::array();
+    auto* attribution = engine::AttributionSdk::Current();
+    calls["attribution"] = attribution ? attribution->CallsJson() : Json::array();
+    auto* analytics = engine::MobileAnalytics::Current();
+    calls["analytics"] = analytics ? analytics->CallsJson() : Json::array();
+    auto* social = engine::SocialSdk::Current();
+    calls["social"] = social ? social->CallsJson() : Json::array();
+    auto* notifications = engine::Notifications::Current();
+    calls["notifications"] = notifications ? notifications->CallsJson() : Json::array();
     Json sfx = Json::array();
     if (game::AudioManager* audio = Find<game::AudioManager>())
       for (const auto& p : audio->PlayedEffects())
         sfx.push_back({{"name", static_cast<int>(p.sfx)}, {"played", p.played}});
     calls["sfx"] = sfx;
-    Json haptics = Json::array();
-    for (const auto& r : engine::Haptics::Requests())
-      haptics.push_back(
-          {{"name", r.kind}, {"pattern", r.pattern}, {"ms", r.milliseconds}, {"vibrated", r.vibrated}});
-    calls["haptics"] = haptics;
+    calls["haptics"] = engine::Haptics::CallsJson();
+    calls["urls"] = engine::UrlOpener::CallsJson();
+    calls["plugin"] = engine::AndroidPlugin::CallsJson();
+    calls["video"] = engine::VideoPlayer::CallsJson();
     return calls;
   });
 }

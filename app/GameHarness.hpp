@@ -9,7 +9,7 @@ namespace app {
 void AddGameCommands();
 // The bot: from the menu through every level (all nine stages when `levels` is not positive, else
 // that many levels with seeded random offsets, refused drops and back keys); the exit code.
-int RunAutoplay(engine::ScriptDriver& driver, long levels, unsigned seed);
+int RunAutoplay(engine::ScriptDriver& driver, long levels);
 void AddGameDump();
 
 }  // namespace app

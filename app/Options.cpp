@@ -7,6 +7,10 @@ namespace app {
 
 namespace {
 
+// Bounds that keep every frame count (seconds / frame delta) well within an int.
+constexpr double MAX_SECONDS = 1e6;
+constexpr double MIN_DT = 1e-3;
+
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   std::istringstream in(text);
@@ -40,7 +44,8 @@ Options:
   --size WxH            framebuffer size in pixels (default 540x960)
   --safe-area TOP,BOTTOM  pixels at the top and bottom that a notch or system bar covers
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
-  --seed N              seed of the random choices (default 1)
+  --seed N              seed of every random choice (default 1 headless, a new one in a window)
+  --debug               run as a development build: its log lines and the SDKs' debug checks
   --help                show this text
   --version             show the version
 )";
@@ -66,6 +71,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.version = true;
     } else if (a == "--widget-demo") {
       out.widgetDemo = true;
+    } else if (a == "--debug") {
+      out.debugBuild = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
@@ -82,14 +89,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, out.seconds) || out.seconds < 0) {
-        error = "--seconds needs a number of seconds, not '" + v + "'";
+      if (!ParseNumber(v, out.seconds) || out.seconds < 0 || out.seconds > MAX_SECONDS) {
+        error = "--seconds needs a number of seconds up to " +
+                std::to_string(static_cast<long>(MAX_SECONDS)) + ", not '" + v + "'";
         return false;
       }
     } else if (a == "--dt") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, out.dt) || out.dt <= 0 || out.dt > 1) {
-        error = "--dt needs a frame delta between 0 and 1 second, not '" + v + "'";
+      if (!ParseNumber(v, out.dt) || out.dt < MIN_DT || out.dt > 1) {
+        error = "--dt needs a frame delta between 0.001 and 1 second, not '" + v + "'";
         return false;
       }
     } else if (a == "--seed") {
@@ -98,6 +106,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--seed needs a whole number, not '" + v + "'";
         return false;
       }
+      out.seedGiven = true;
     } else if (a == "--size") {
       if (!value(v)) return false;
       auto x = v.find('x');

@@ -11,6 +11,7 @@ struct Options {
   bool version = false;
   bool autoplay = false;
   bool widgetDemo = false;
+  bool debugBuild = false;  // behave as a development build, whatever the build type
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;
@@ -22,6 +23,7 @@ struct Options {
   std::string assets;
   std::string platform;
   unsigned seed = 1;
+  bool seedGiven = false;
   int width = 540;
   int height = 960;
   int insetTop = 0;

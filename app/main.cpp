@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
     }
     engine::Application::Platform(platform);
   }
+  if (options.debugBuild) engine::Application::IsDebugBuild(true);
   if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
   if (options.assets.empty()) options.assets = DefaultAssets(argv[0]);
   std::error_code ec;

@@ -14,9 +14,16 @@ set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-
     # GCC 12 reports these falsely in optimised builds (std::string and std::vector internals).
     -Wno-error=restrict -Wno-error=free-nonheap-object)
 
+# Same game everywhere: a fused multiply-add rounds once where a multiply and an add round twice, and
+# compilers fuse by default wherever the target has the instruction (ARM, x86 with AVX2 kernels), so
+# positions, scores and pixels would differ between machines. Every expression rounds as written.
+add_compile_options(-ffp-contract=off)
+
 if(SCRAPBEAT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(SCRAPBEAT_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 
 float EaseValue(Ease ease, float t) {
@@ -38,7 +40,7 @@ float EaseValue(Ease ease, float t) {
     case Ease::OUT_ELASTIC: {
       if (t <= 0.0f || t >= 1.0f) return t;
       constexpr float PERIOD = 2.0f * std::numbers::pi_v<float> / 3.0f;
-      return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * PERIOD) + 1.0f;
+      return math::Exp2(-10.0f * t) * math::Sin((10.0f * t - 0.75f) * PERIOD) + 1.0f;
     }
   }
   return t;

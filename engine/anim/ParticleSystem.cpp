@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/anim/AnimationSystem.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace engine {
@@ -32,11 +32,7 @@ Value SampleKeys(const std::vector<Key>& keys, float t, Value Key::*member, Valu
 
 void ParticleSystem::Play() {
   if (emitting_) return;
-  // PCG32 seeding: the increment is fixed, the seed is added between two steps.
-  rng_ = 0;
-  Random01();
-  rng_ += static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed));
-  Random01();
+  random_ = Runtime::Current().GetRandom().Derive(static_cast<std::uint32_t>(seed));
   emitting_ = true;
   cycleTime_ = 0.0f;
   rateCarry_ = 0.0f;
@@ -51,37 +47,30 @@ void ParticleSystem::Clear() {
   particles_.clear();
 }
 
-float ParticleSystem::Random01() {
-  std::uint64_t old = rng_;
-  rng_ = old * 6364136223846793005ULL + 1442695040888963407ULL;
-  auto shifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);
-  auto rot = static_cast<std::uint32_t>(old >> 59u);
-  std::uint32_t bits = (shifted >> rot) | (shifted << ((0u - rot) & 31u));
-  return static_cast<float>(bits >> 8) * (1.0f / 16777216.0f);
-}
-
 void ParticleSystem::Emit(int count) {
   const Transform& transform = GetTransform();
   float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
-    p.lifetime = std::max(Random(startLifetime), 0.0f);
-    float speed = Random(startSpeed);
-    p.startSize = std::max(Random(startSize), 0.0f);
-    p.rotation = Random(startRotation);
-    p.angularVelocity = Random(angularVelocity);
-    float blend = Random01();
+    p.lifetime = std::max(Draw(startLifetime), 0.0f);
+    float speed = Draw(startSpeed);
+    p.startSize = std::max(Draw(startSize), 0.0f);
+    p.rotation = Draw(startRotation);
+    p.angularVelocity = Draw(angularVelocity);
+    float blend = random_.Value();
     p.startColor = startColor * (1.0f - blend) + startColorAlt * blend;
     // A direction within the cone around +Y, uniform over the sphere's cap.
-    float cosTheta = 1.0f - Random01() * (1.0f - std::cos(cone));
+    float cosTheta = 1.0f - random_.Value() * (1.0f - math::Cos(cone));
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-    float phi = 2.0f * std::numbers::pi_v<float> * Random01();
-    glm::vec3 direction(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+    float phi = random_.FloatRange(0.0f, 2.0f * math::PI);
+    glm::vec3 direction(sinTheta * math::Cos(phi), cosTheta, sinTheta * math::Sin(phi));
     glm::vec3 offset(0.0f);
     if (shapeRadius > 0.0f) {
       // A point in the unit ball, by rejection.
       do {
-        offset = glm::vec3(Random01(), Random01(), Random01()) * 2.0f - 1.0f;
+        offset.x = random_.FloatRange(-1.0f, 1.0f);
+        offset.y = random_.FloatRange(-1.0f, 1.0f);
+        offset.z = random_.FloatRange(-1.0f, 1.0f);
       } while (glm::dot(offset, offset) > 1.0f);
       offset *= shapeRadius;
     }
@@ -174,7 +163,7 @@ void ParticleSystem::DrawParticles(DrawList& list, const CameraParams& camera) c
     float size = SizeOf(p);
     glm::vec4 c = ColorOf(p);
     float turn = glm::radians(p.rotation);
-    float cs = std::cos(turn), sn = std::sin(turn);
+    float cs = math::Cos(turn), sn = math::Sin(turn);
     for (const glm::vec2& corner : corners) {
       glm::vec2 local = (corner - pivot) * shape * size;
       glm::vec2 turned(local.x * cs - local.y * sn, local.x * sn + local.y * cs);

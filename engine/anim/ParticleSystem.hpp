@@ -9,8 +9,9 @@
 // moves) or in the emitter's local space (they move with it).
 //
 // It plays when its object becomes active if `playOnAwake`; deactivating it clears it. Random draws
-// come from a generator seeded with `seed` at every Play, so equal seeds and equal frame deltas give
-// equal particles.
+// come from a stream that the game's random source derives for `seed` at every Play, so in one run
+// equal seeds and equal frame deltas give equal particles, and the game's seed decides them all.
+// Drawing them leaves the game's own sequence alone, so effects never change its other choices.
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -19,6 +20,7 @@
 
 #include "engine/assets/Reflect.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/render/CameraParams.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Drawable.hpp"
@@ -112,13 +114,12 @@ class ParticleSystem : public Drawable {
   void OnDisable() override;
 
  private:
-  float Random01();
-  float Random(glm::vec2 range) { return range.x + (range.y - range.x) * Random01(); }
+  float Draw(glm::vec2 range) { return random_.FloatRange(range.x, range.y); }
   void Emit(int count);
   void EmitOver(float seconds);
 
   std::vector<Particle> particles_;
-  std::uint64_t rng_ = 0;
+  Random random_;
   float cycleTime_ = 0.0f;
   float rateCarry_ = 0.0f;  // fraction of a particle owed by the rate
   bool emitting_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Graphic.hpp"
 
@@ -84,8 +85,7 @@ Tween* Tween::Rotate(Object* target, const glm::quat& to, float duration) {
   return Custom(target, duration, [target, to] {
     glm::quat from = target->transform.Rotation();
     return Applier([target, from, to](float k) {
-      // glm::slerp takes the shorter arc (it flips the target when the two are more than 180 apart).
-      target->transform.Rotation(k == 1.0f ? to : glm::normalize(glm::slerp(from, to, k)));
+      target->transform.Rotation(k == 1.0f ? to : glm::normalize(math::Slerp(from, to, k)));
     });
   });
 }

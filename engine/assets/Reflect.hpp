@@ -10,9 +10,11 @@
 // The same declaration serves templates (setting component fields), JSON records (member names
 // and order exactly as declared) and the state dump.
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -213,6 +215,8 @@ Json WriteValue(const T& value) {
   return Codec<T>::Write(value);
 }
 
+// Numbers keep their value or are refused: a whole number outside the field's type, or a float
+// beyond its range, is an error (never a wrapped or undefined conversion).
 template <class T>
 requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
   static bool Read(const Json& j, T& out, ReadContext& ctx, const char* what) {
@@ -221,24 +225,45 @@ requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) struct Codec<T> {
       return false;
     }
     if constexpr (std::is_integral_v<T>) {
+      using Limits = std::numeric_limits<T>;
+      auto outOfRange = [&] {
+        ctx.Error(std::string(what) + ": " + j.dump() + " is out of range (" + std::to_string(Limits::min()) +
+                  " to " + std::to_string(Limits::max()) + ")");
+        return false;
+      };
       if (j.is_number_float()) {
         double d = j.get<double>();
         if (!std::isfinite(d) || d != std::floor(d)) {
           ctx.Error(std::string(what) + ": expected a whole number");
           return false;
         }
+        // The type holds [-2^digits, 2^digits) (from 0 when unsigned); powers of two are exact doubles.
+        const double end = std::ldexp(1.0, Limits::digits);
+        if (d >= end || d < (Limits::is_signed ? -end : 0.0)) return outOfRange();
         out = static_cast<T>(d);
         return true;
       }
+      if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+        out = static_cast<T>(u);
+        return true;
+      }
+      auto i = j.get<std::int64_t>();
+      if (i < 0 ? (!Limits::is_signed || i < static_cast<std::int64_t>(Limits::min()))
+                : static_cast<std::uint64_t>(i) > static_cast<std::uint64_t>(Limits::max()))
+        return outOfRange();
+      out = static_cast<T>(i);
+      return true;
     } else {
       double d = j.get<double>();
-      if (!std::isfinite(d)) {
-        ctx.Error(std::string(what) + ": not a finite number");
+      if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Error(std::string(what) + ": not a finite number within range");
         return false;
       }
+      out = static_cast<T>(d);
+      return true;
     }
-    out = j.get<T>();
-    return true;
   }
   static Json Write(const T& v) { return v; }
 };

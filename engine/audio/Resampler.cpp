@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 namespace {
 
@@ -46,7 +48,7 @@ Kernel MakeKernel(double cutoff) {
       double w = 0.0;
       if (std::abs(u) < ZERO_CROSSINGS) {
         const double x = std::numbers::pi * u;
-        const double sinc = u == 0.0 ? 1.0 : std::sin(x) / x;
+        const double sinc = u == 0.0 ? 1.0 : math::Sin(x) / x;
         const double r = u / ZERO_CROSSINGS;
         w = sinc * BesselI0(KAISER_BETA * std::sqrt(1.0 - r * r)) * windowNorm;
       }

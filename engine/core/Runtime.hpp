@@ -14,6 +14,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/core/Task.hpp"
 #include "engine/core/Time.hpp"
 
@@ -100,6 +101,8 @@ class Runtime {
   TaskScheduler& Tasks() { return tasks_; }
   Clock& GetClock() { return clock_; }
   InputState& GetInput() { return input_; }
+  // The one random source of the game (seed 1 until the application seeds it).
+  Random& GetRandom() { return random_; }
 
  private:
   friend class Object;
@@ -126,6 +129,7 @@ class Runtime {
   TaskScheduler tasks_;
   Clock clock_;
   InputState input_;
+  Random random_{1};
   Runtime* previous_ = nullptr;
   bool paused_ = false;
   bool quitRequested_ = false;

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/PortableMath.hpp"
 
 namespace engine {
 
@@ -52,8 +53,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 glm::quat Transform::FromEuler(const glm::vec3& degrees) {
   glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return math::AngleAxis(r.y, glm::vec3(0, 1, 0)) * math::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+         math::AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
@@ -62,12 +63,12 @@ glm::vec3 Transform::ToEuler(const glm::quat& rotation) {
   float sx = -at(1, 2);
   float x, y, z;
   if (std::abs(sx) < 0.99999f) {
-    x = std::asin(sx);
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    x = math::Asin(sx);
+    y = math::Atan2(at(0, 2), at(2, 2));
+    z = math::Atan2(at(1, 0), at(1, 1));
   } else {
     x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = math::Atan2(-at(2, 0), at(0, 0));
     z = 0.0f;
   }
   glm::vec3 d = glm::degrees(glm::vec3(x, y, z));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 
@@ -30,7 +31,7 @@ bool Finite(glm::vec3 v) {
 // Rotation about the world z axis, read from where the rotation takes the x axis.
 float ZAngle(const glm::quat& rotation) {
   glm::vec3 x = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-  return std::atan2(x.y, x.x);
+  return math::Atan2(x.y, x.x);
 }
 
 float AngleBetween(float a, float b) {
@@ -400,7 +401,7 @@ struct Physics2D::World : b2ContactListener, b2ContactFilter {
       if (position.x != p.x || position.y != p.y) t.Position(glm::vec3(p.x, p.y, position.z));
       float turn = std::remainder(b->body->GetAngle() - ZAngle(t.Rotation()), 2.0f * glm::pi<float>());
       if (std::abs(turn) > ANGLE_TOLERANCE)
-        t.Rotation(glm::angleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)) * t.Rotation());
+        t.Rotation(math::AngleAxis(turn, glm::vec3(0.0f, 0.0f, 1.0f)) * t.Rotation());
       b2Vec2 v = b->body->GetLinearVelocity();
       rb->velocity_ = glm::vec2(v.x, v.y);
     }
@@ -513,7 +514,7 @@ bool Physics2D::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit2D& hit
     Geometry g;
     if (!Compute(*c, g)) continue;
     glm::vec3 point = origin + t * d;
-    float cs = std::cos(g.pose.angle), sn = std::sin(g.pose.angle);
+    float cs = math::Cos(g.pose.angle), sn = math::Sin(g.pose.angle);
     glm::vec2 rel = glm::vec2(point) - g.pose.position;
     if (!g.shape.Contains(glm::vec2(cs * rel.x + sn * rel.y, -sn * rel.x + cs * rel.y))) continue;
     found = true;

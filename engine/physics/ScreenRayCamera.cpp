@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 
 bool ScreenRayCamera::ScreenRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const {
@@ -13,7 +15,7 @@ bool ScreenRayCamera::ScreenRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& 
     origin = position + rotation * glm::vec3(ndc * half, nearClip);
     direction = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
   } else {
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = math::Tan(glm::radians(fieldOfView) * 0.5f);
     glm::vec3 through(ndc.x * tanHalf * aspect, ndc.y * tanHalf, 1.0f);
     origin = position + rotation * (through * nearClip);
     direction = glm::normalize(rotation * through);

@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 namespace engine {
 namespace {
@@ -66,38 +68,81 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
+// Writes `contents` to a new file `<path>.tmp-XXXXXX` (exclusive creation: an existing name, a
+// planted link among them, is never opened) and flushes it; its name, or nullopt with `error`.
+std::optional<std::string> WriteTemporary(const std::filesystem::path& path, std::string_view contents,
+                                          std::string& error) {
+  std::string name = path.string() + DurableFile::TEMPORARY_INFIX + "XXXXXX";
+  Descriptor file(::mkostemp(name.data(), O_CLOEXEC));
+  if (file.Get() < 0) {
+    error = SystemError("cannot create a temporary file for", path);
+    return std::nullopt;
+  }
+  if (!WriteAll(file.Get(), contents) || ::fsync(file.Get()) != 0 || !file.Close()) {
+    error = SystemError("cannot write", name);
+    ::unlink(name.c_str());
+    return std::nullopt;
+  }
+  return name;
+}
+
+// A fresh name `<path>.tmp-XXXXXX` that nothing holds yet (the link below creates it exclusively).
+std::string UnpredictableName(const std::filesystem::path& path) {
+  static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device random;
+  std::string name = path.string() + DurableFile::TEMPORARY_INFIX;
+  for (int i = 0; i < 6; ++i) name += LETTERS[random() % (sizeof LETTERS - 1)];
+  return name;
+}
+
+// Makes `backup` hold what `path` holds now, atomically, without moving `path`: a hard link (or,
+// where links are not supported, a flushed copy) under a temporary name renamed over `backup`.
+bool KeepBackup(const std::filesystem::path& path, const std::filesystem::path& backup, std::string& error) {
+  std::optional<std::string> staged;
+  for (int attempt = 0; attempt < 100 && !staged; ++attempt) {
+    std::string name = UnpredictableName(backup);
+    if (::link(path.c_str(), name.c_str()) == 0) {
+      staged = name;
+    } else if (errno == ENOENT) {
+      return true;  // no current file: nothing to keep
+    } else if (errno == EPERM || errno == EXDEV || errno == EOPNOTSUPP || errno == EMLINK ||
+               errno == ENOSYS) {
+      std::string contents;
+      DurableFile::ReadStatus read = DurableFile::Read(path, SIZE_MAX / 2, contents, error);
+      if (read == DurableFile::ReadStatus::MISSING) return true;
+      if (read != DurableFile::ReadStatus::OK) return false;
+      staged = WriteTemporary(backup, contents, error);
+      if (!staged) return false;
+    } else if (errno != EEXIST) {
+      error = SystemError("cannot keep a backup of", path);
+      return false;
+    }
+  }
+  if (!staged) {
+    error = "no free temporary name next to " + backup.string();
+    return false;
+  }
+  if (::rename(staged->c_str(), backup.c_str()) != 0) {
+    error = SystemError("cannot keep a backup of", path);
+    ::unlink(staged->c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DurableFile::Replace(const std::filesystem::path& path, std::string_view contents,
                           const std::filesystem::path* backup, std::string& error) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  {
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (file.Get() < 0) {
-      error = SystemError("cannot create", temporary);
-      return false;
-    }
-    if (!WriteAll(file.Get(), contents) || ::fsync(file.Get()) != 0 || !file.Close()) {
-      error = SystemError("cannot write", temporary);
-      ::unlink(temporary.c_str());
-      return false;
-    }
+  std::optional<std::string> temporary = WriteTemporary(path, contents, error);
+  if (!temporary) return false;
+  if (backup != nullptr && !KeepBackup(path, *backup, error)) {
+    ::unlink(temporary->c_str());
+    return false;
   }
-  bool movedToBackup = false;
-  if (backup != nullptr) {
-    if (::rename(path.c_str(), backup->c_str()) == 0) {
-      movedToBackup = true;
-    } else if (errno != ENOENT) {
-      error = SystemError("cannot keep backup of", path);
-      ::unlink(temporary.c_str());
-      return false;
-    }
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (::rename(temporary->c_str(), path.c_str()) != 0) {
     error = SystemError("cannot rename new file to", path);
-    if (movedToBackup) ::rename(backup->c_str(), path.c_str());
-    ::unlink(temporary.c_str());
+    ::unlink(temporary->c_str());
     return false;
   }
   return SyncFolder(FolderOf(path), error);
@@ -105,10 +150,11 @@ bool DurableFile::Replace(const std::filesystem::path& path, std::string_view co
 
 DurableFile::ReadStatus DurableFile::Read(const std::filesystem::path& path, std::size_t maxBytes,
                                           std::string& contents, std::string& error) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // No links followed, and no waiting for a writer when the name is a pipe.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (file.Get() < 0) {
-    if (errno == ENOENT) return ReadStatus::MISSING;
-    error = SystemError("cannot open", path);
+    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::MISSING;  // nothing there to keep
+    error = errno == ELOOP ? "is a symbolic link" : SystemError("cannot open", path);
     return ReadStatus::FAILED;
   }
   struct stat info {};
@@ -117,9 +163,13 @@ DurableFile::ReadStatus DurableFile::Read(const std::filesystem::path& path, std
     return ReadStatus::FAILED;
   }
   // Read one byte past the limit so a file that grew after fstat is still caught.
-  contents.assign(maxBytes + 1, '\0');
+  contents.assign(std::min<std::size_t>(maxBytes, static_cast<std::size_t>(info.st_size)) + 1, '\0');
   std::size_t total = 0;
-  while (total < contents.size()) {
+  for (;;) {
+    if (total == contents.size()) {
+      if (total > maxBytes) break;
+      contents.resize(std::min(maxBytes + 1, total * 2));
+    }
     ssize_t got = ::read(file.Get(), contents.data() + total, contents.size() - total);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -151,7 +201,7 @@ std::optional<std::filesystem::path> DurableFile::KeepAside(const std::filesyste
     std::filesystem::path aside = base;
     if (attempt > 1) aside += "-" + std::to_string(attempt);
     std::error_code code;
-    if (std::filesystem::exists(aside, code)) continue;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, code))) continue;
     if (::rename(path.c_str(), aside.c_str()) != 0) {
       error = SystemError("cannot move aside", path);
       return std::nullopt;
@@ -162,6 +212,16 @@ std::optional<std::filesystem::path> DurableFile::KeepAside(const std::filesyste
   }
   error = "no free name to move aside " + path.string();
   return std::nullopt;
+}
+
+void DurableFile::RemoveTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + TEMPORARY_INFIX;
+  std::error_code code;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), code)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+      ::unlink(entry.path().c_str());  // removes a link itself, never what it points to
+  }
 }
 
 }  // namespace engine

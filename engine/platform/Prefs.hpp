@@ -25,6 +25,7 @@ class Prefs {
   }
   static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
   static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+  static bool HoldsString(std::string_view key) { return Store().HoldsString(key); }
   static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
   static void DeleteAll() { Store().DeleteAll(); }
   static bool Save() { return Store().Save(); }

@@ -47,12 +47,20 @@ PrefsStore::PrefsStore(std::filesystem::path dataDir)
 }
 
 void PrefsStore::Load() {
+  DurableFile::RemoveTemporaries(file_);
+  DurableFile::RemoveTemporaries(backup_);
   Source main = ReadFile(file_);
   if (main == Source::GOOD) {
     fileIsGood_ = true;
     return;
   }
   Source backup = ReadFile(backup_);
+  if (main == Source::KEPT || backup == Source::KEPT) {
+    Log::Error(
+        "Prefs: saving is off for this run: an unreadable file could not be set aside and a save "
+        "would destroy it");
+    saveRefused_ = true;
+  }
   if (backup == Source::GOOD) {
     Log::Warning("Prefs: " + Quoted(file_) + (main == Source::MISSING ? " is missing" : " is unreadable") +
                  "; read the backup " + Quoted(backup_));
@@ -78,17 +86,17 @@ PrefsStore::Source PrefsStore::ReadFile(const std::filesystem::path& path) {
     }
     if (parsed) error = "the top level is not a JSON object";
   }
-  if (status == DurableFile::ReadStatus::FAILED) {  // not opened: nothing to move aside
-    Log::Error("Prefs: " + Quoted(path) + " cannot be read: " + error);
+  // Whatever exists and was not read (damaged, unreadable, a link, a pipe) is moved out of the way
+  // so that no save replaces it.
+  Log::Error("Prefs: " + Quoted(path) +
+             (status == DurableFile::ReadStatus::FAILED ? " cannot be read: " : " is corrupt: ") + error);
+  std::string moveError;
+  if (auto aside = DurableFile::KeepAside(path, moveError)) {
+    Log::Warning("Prefs: kept the unread file as " + Quoted(*aside));
     return Source::CORRUPT;
   }
-  Log::Error("Prefs: " + Quoted(path) + " is corrupt: " + error);
-  std::string moveError;
-  if (auto aside = DurableFile::KeepAside(path, moveError))
-    Log::Warning("Prefs: kept the corrupt file as " + Quoted(*aside));
-  else
-    Log::Error("Prefs: " + moveError);
-  return Source::CORRUPT;
+  Log::Error("Prefs: " + moveError);
+  return Source::KEPT;
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view fallback) const {
@@ -157,6 +165,12 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
   dirty_ = true;
 }
 
+bool PrefsStore::HoldsString(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  auto found = values_.find(key);
+  return found != values_.end() && found->is_string();
+}
+
 bool PrefsStore::HasKey(std::string_view key) const {
   std::lock_guard lock(mutex_);
   return values_.contains(key);
@@ -188,6 +202,10 @@ bool PrefsStore::Save() {
   if (file_.empty()) {
     dirty_ = false;
     return true;
+  }
+  if (saveRefused_) {
+    Log::Error("Prefs: not saving " + Quoted(file_) + ": it would replace a file that could not be read");
+    return false;
   }
   if (text.size() > MAX_FILE_BYTES) {
     Log::Error("Prefs: not saving " + Quoted(file_) + ": " + std::to_string(text.size()) +

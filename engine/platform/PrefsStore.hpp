@@ -22,8 +22,9 @@ class PrefsStore {
 
   // A store kept in memory only (saving writes nothing).
   PrefsStore();
-  // Opens `dataDir/prefs.json`: a missing or corrupt file is read from the backup, else the store
-  // starts empty; a corrupt file is renamed aside (`prefs.json.corrupt-<time>`).
+  // Opens `dataDir/prefs.json`: a missing or unreadable file is read from the backup, else the
+  // store starts empty. A file that exists and was not read (corrupt, unreadable, a link, a pipe) is
+  // renamed aside (`prefs.json.corrupt-<time>`); when even that fails, saves are refused (logged).
   explicit PrefsStore(std::filesystem::path dataDir);
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -38,6 +39,8 @@ class PrefsStore {
   void SetInt(std::string_view key, int value);
   void SetFloat(std::string_view key, float value);
   bool HasKey(std::string_view key) const;
+  // Whether `key` holds text (and not a number or anything else).
+  bool HoldsString(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
@@ -52,7 +55,8 @@ class PrefsStore {
   const std::filesystem::path& FilePath() const { return file_; }
 
  private:
-  enum class Source { GOOD, MISSING, CORRUPT };
+  // CORRUPT: not read and set aside; KEPT: not read and still in place.
+  enum class Source { GOOD, MISSING, CORRUPT, KEPT };
   void Load();
   Source ReadFile(const std::filesystem::path& path);
   bool Accepts(std::string_view key, std::size_t valueBytes) const;
@@ -64,6 +68,8 @@ class PrefsStore {
   bool dirty_ = false;
   // Whether `prefs.json` on disk is a good file that a save moves to the backup.
   bool fileIsGood_ = false;
+  // A file that could not be read nor set aside is in the way: saving would destroy it.
+  bool saveRefused_ = false;
 };
 
 }  // namespace engine

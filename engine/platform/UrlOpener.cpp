@@ -16,7 +16,7 @@ UrlOpener::Handler& UrlOpener::CurrentHandler() {
 }
 
 bool UrlOpener::Open(std::string_view url) {
-  UrlPolicy::Verdict verdict = UrlPolicy::Check(url);
+  UrlPolicy::Verdict verdict = UrlPolicy::CheckLink(url);
   Recorded().Record("OpenURL", {{"url", std::string(url)}, {"opened", verdict.allowed}});
   if (!verdict.allowed) {
     Log::Warning("OpenURL: refused to open \"" + std::string(url) + "\": " + verdict.reason);

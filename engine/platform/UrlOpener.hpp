@@ -1,6 +1,6 @@
 #pragma once
 // Opens links that come from outside (server replies, templates) with the platform's URL handler,
-// only when they are https (plain http only to this machine, for tests; see UrlPolicy). In a window
+// only when they are https to a named host (UrlPolicy::CheckLink). In a window
 // the handler hands the link to the desktop; headless it only records. Every request is recorded
 // with whether it was opened.
 #include <deque>

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <strings.h>
 
+#include <cctype>
 #include <memory>
 
 namespace engine {
@@ -19,6 +20,28 @@ std::string Part(CURLU* url, CURLUPart part) {
   std::string result = text;
   curl_free(text);
   return result;
+}
+
+bool Has(CURLU* url, CURLUPart part) {
+  char* text = nullptr;
+  CURLUcode code = curl_url_get(url, part, &text, 0);
+  curl_free(text);
+  return code == CURLUE_OK;
+}
+
+// A host written as a number (dotted, hexadecimal, octal or one integer) rather than a name: its
+// last label is numeric, which no top-level domain is. IPv6 literals are in brackets.
+bool IsAddressLiteral(std::string host) {
+  if (!host.empty() && host.front() == '[') return true;
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  std::string last = host.substr(host.rfind('.') == std::string::npos ? 0 : host.rfind('.') + 1);
+  if (last.empty()) return true;
+  bool hex = last.size() > 2 && last[0] == '0' && (last[1] == 'x' || last[1] == 'X');
+  for (std::size_t i = hex ? 2 : 0; i < last.size(); ++i)
+    if (!(hex ? std::isxdigit(static_cast<unsigned char>(last[i]))
+              : std::isdigit(static_cast<unsigned char>(last[i]))))
+      return false;
+  return true;
 }
 
 UrlPolicy::Verdict Refused(std::string url, std::string reason) {
@@ -57,6 +80,28 @@ UrlPolicy::Verdict UrlPolicy::Check(std::string_view url) {
   } else {
     verdict.reason = "only https URLs may be opened (plain http only to loopback addresses)";
   }
+  return verdict;
+}
+
+UrlPolicy::Verdict UrlPolicy::CheckLink(std::string_view url) {
+  std::string text(url);
+  std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    return Refused(text, "not a valid absolute URL");
+  if (Part(parsed.get(), CURLUPART_SCHEME) != "https") return Refused(text, "only https links may be opened");
+  if (Has(parsed.get(), CURLUPART_USER) || Has(parsed.get(), CURLUPART_PASSWORD))
+    return Refused(text, "the link carries credentials");
+  std::string host = Part(parsed.get(), CURLUPART_HOST);
+  if (host.empty()) return Refused(text, "the URL names no host");
+  if (IsAddressLiteral(host)) return Refused(text, "the link names an address, not a host name");
+  std::string name = host.back() == '.' ? host.substr(0, host.size() - 1) : host;
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "localhost" || (lower.size() > 10 && lower.ends_with(".localhost")))
+    return Refused(text, "the link points at this machine");
+  Verdict verdict;
+  verdict.allowed = true;
+  verdict.url = Part(parsed.get(), CURLUPART_URL);
   return verdict;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Which URLs the runtime may open: https anywhere, plain http only to this machine (loopback), so
-// that tests can talk to a local server while nothing else travels unencrypted.
+// Which URLs the runtime may fetch: https anywhere, plain http only to this machine (loopback), so
+// that tests can talk to a local server while nothing else travels unencrypted; and which links
+// from outside may be opened for the player (stricter, see CheckLink).
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ class UrlPolicy {
   };
 
   static Verdict Check(std::string_view url);
+  // Whether a link that came from outside (a server reply) may be opened for the player: https to
+  // a named host only; no credentials, no address literals (so no loopback, private or link-local
+  // address in any spelling), not this machine by name.
+  static Verdict CheckLink(std::string_view url);
   // Whether a redirect from a URL with verdict `from` to `to` may be followed: https targets always,
   // loopback http targets only from loopback http, so a remote server cannot point us at this machine.
   static Verdict CheckRedirect(const Verdict& from, std::string_view to);

@@ -1,9 +1,9 @@
 #include "engine/render/Camera.hpp"
 
-#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Material.hpp"
@@ -31,7 +31,7 @@ CameraParams Camera::Params() const {
     const float widen = minAspect / (static_cast<float>(size.x) / static_cast<float>(size.y));
     if (widen > 1.0f) {
       const float half = glm::radians(fieldOfView) * 0.5f;
-      p.fieldOfView = glm::degrees(2.0f * std::atan(std::tan(half) * widen));
+      p.fieldOfView = glm::degrees(2.0f * math::Atan2(math::Tan(half) * widen, 1.0f));
       p.orthographicSize = orthographicSize * widen;
     }
   }

@@ -7,6 +7,8 @@
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 namespace {
 
@@ -29,7 +31,7 @@ glm::mat4 Rigid(const glm::mat4& world) {
 // Half extents of the view at a depth, in camera space.
 glm::vec2 HalfExtents(const CameraParams& camera, float aspect, float depth) {
   const float halfHeight = camera.projection == ProjectionMode::PERSPECTIVE
-                               ? depth * std::tan(glm::radians(camera.fieldOfView) * 0.5f)
+                               ? depth * math::Tan(glm::radians(camera.fieldOfView) * 0.5f)
                                : camera.orthographicSize;
   return {halfHeight * aspect, halfHeight};
 }
@@ -57,7 +59,7 @@ glm::mat4 CameraParams::ViewMatrix() const {
 
 glm::mat4 CameraParams::ProjectionMatrix(float aspect) const {
   if (projection == ProjectionMode::PERSPECTIVE)
-    return glm::perspectiveLH_ZO(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return math::PerspectiveLH(glm::radians(fieldOfView), aspect, nearClip, farClip);
   const float h = orthographicSize, w = orthographicSize * aspect;
   return glm::orthoLH_ZO(-w, w, -h, h, nearClip, farClip);
 }

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 namespace {
 
@@ -37,7 +39,7 @@ struct Builder {
     glm::vec3 previous = centre + from * radius;
     for (int k = 1; k <= segments; ++k) {
       const float phi = angle * static_cast<float>(k) / static_cast<float>(segments);
-      const glm::vec3 next = centre + (from * std::cos(phi) + towards * std::sin(phi)) * radius;
+      const glm::vec3 next = centre + (from * math::Cos(phi) + towards * math::Sin(phi)) * radius;
       Triangle(apex, previous, next);
       previous = next;
     }
@@ -107,7 +109,7 @@ void PolylineBuilder::Build(std::span<const glm::vec3> input, const PolylineStyl
     const glm::vec3 p = points[i];
     const float h = half[i];
     const glm::vec3 s0 = side[i - 1], s1 = side[i];
-    const float turn = std::acos(std::clamp(glm::dot(dir[i - 1], dir[i]), -1.0f, 1.0f));
+    const float turn = math::Acos(std::clamp(glm::dot(dir[i - 1], dir[i]), -1.0f, 1.0f));
     if (turn < 1e-3f) {
       // Straight on: both bands share the joint's corners.
       const glm::vec3 m = glm::normalize(s0 + s1);
@@ -124,13 +126,13 @@ void PolylineBuilder::Build(std::span<const glm::vec3> input, const PolylineStyl
     glm::vec3& endOuter = leftInner ? endRight[i - 1] : endLeft[i - 1];
     glm::vec3& startOuter = leftInner ? startRight[i] : startLeft[i];
     const float halfTurn = 0.5f * turn;
-    const float miterLength = h / std::max(1e-6f, std::cos(halfTurn));
+    const float miterLength = h / std::max(1e-6f, math::Cos(halfTurn));
     const glm::vec3 bisector = s0 + s1;
     const glm::vec3 m = glm::length(bisector) > 1e-6f ? glm::normalize(bisector) : -dir[i - 1] * inner;
     // The inner corner where both bands' inner edges cross, as long as it lies on both segments;
     // otherwise the bands overlap on the inner side and the gap is filled from the joint point.
     glm::vec3 apex = p;
-    if (h * std::tan(halfTurn) <= std::min(length[i - 1], length[i])) {
+    if (h * math::Tan(halfTurn) <= std::min(length[i - 1], length[i])) {
       apex = p + m * (inner * miterLength);
       endInner = startInner = apex;
     }

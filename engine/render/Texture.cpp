@@ -118,6 +118,13 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) &&
+      (w > MAX_DECODED_SIDE || h > MAX_DECODED_SIDE || std::int64_t{w} * h > MAX_DECODED_PIXELS)) {
+    Log::Error("Texture: " + std::string(name) + " declares " + std::to_string(w) + " x " +
+               std::to_string(h) + " pixels, more than the " + std::to_string(MAX_DECODED_PIXELS) +
+               " pixels (at most " + std::to_string(MAX_DECODED_SIDE) + " on a side) that images may have");
+    return false;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     Log::Error("Texture: cannot decode " + std::string(name) + ": " + stbi_failure_reason());

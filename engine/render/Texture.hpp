@@ -17,6 +17,10 @@ namespace engine {
 class Texture {
  public:
   static constexpr int MAX_SIZE = 16384;
+  // The largest image a file may declare: four times the largest picture of the game (1024 x 1024)
+  // and at most 4096 on a side. Larger ones are refused before any pixel is decoded.
+  static constexpr int MAX_DECODED_SIDE = 4096;
+  static constexpr std::int64_t MAX_DECODED_PIXELS = 4 * 1024 * 1024;
 
   Texture() = default;
   Texture(int width, int height, Color32 fill = {});
@@ -42,7 +46,8 @@ class Texture {
   void Apply();
   std::uint64_t Version() const { return version_; }
 
-  // PNG through stb_image. On failure the texture is left unchanged and the reason is logged.
+  // PNG through stb_image, within the size limits above. On failure the texture is left unchanged
+  // and the reason is logged.
   bool LoadPng(const std::string& path);
   bool LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string_view name = "memory");
   bool SavePng(const std::string& path) const;

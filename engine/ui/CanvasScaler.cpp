@@ -1,7 +1,8 @@
 #include "engine/ui/CanvasScaler.hpp"
 
+#include "engine/core/PortableMath.hpp"
+
 #include <algorithm>
-#include <cmath>
 
 namespace engine {
 
@@ -11,7 +12,10 @@ float CanvasScaler::ScaleFactor(glm::vec2 screen) const {
   glm::vec2 ratio = screen / referenceResolution;
   if (screenMatchMode == ScreenMatchMode::EXPAND) return std::min(ratio.x, ratio.y);
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(std::log2(ratio.x) * (1.0f - match) + std::log2(ratio.y) * match);
+  // Matching one side exactly is the common case, and needs no logarithms.
+  if (match == 0.0f) return ratio.x;
+  if (match == 1.0f) return ratio.y;
+  return math::Exp2(math::Log2(ratio.x) * (1.0f - match) + math::Log2(ratio.y) * match);
 }
 
 }  // namespace engine

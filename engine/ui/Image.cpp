@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.hpp"
 #include "engine/ui/CanvasRenderer.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -15,7 +16,7 @@ constexpr float PI = 3.14159265358979f;
 // The point where a ray from the centre at `angle` (radians, counter-clockwise from +X) leaves the
 // unit square.
 glm::vec2 SquareEdge(float angle) {
-  glm::vec2 d(std::cos(angle), std::sin(angle));
+  glm::vec2 d(math::Cos(angle), math::Sin(angle));
   float reach = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
   return glm::vec2(0.5f) + d * reach;
 }

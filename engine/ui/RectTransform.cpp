@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/PortableMath.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace engine {
@@ -17,7 +18,7 @@ struct Placement {
 
 float AngleAboutZ(const glm::quat& rotation) {
   glm::vec3 x = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
-  return std::atan2(x.y, x.x);
+  return math::Atan2(x.y, x.x);
 }
 
 Placement CanvasPlacement(const Canvas& canvas) {

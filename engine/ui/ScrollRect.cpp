@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -131,7 +132,7 @@ void ScrollRect::OnLateFrame() {
         position[axis] = SmoothDamp(current[axis], current[axis] + offset[axis], speed, elasticity, dt);
         velocity_[axis] = std::abs(speed) < 1.0f ? 0.0f : speed;
       } else if (inertia) {
-        velocity_[axis] *= std::pow(decelerationRate, dt);
+        velocity_[axis] *= math::Pow(decelerationRate, dt);
         if (std::abs(velocity_[axis]) < 1.0f) velocity_[axis] = 0.0f;
         position[axis] += velocity_[axis] * dt;
       } else {

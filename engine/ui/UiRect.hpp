@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/glm.hpp>
 
+#include "engine/core/PortableMath.hpp"
+
 namespace engine {
 
 struct UiRect {
@@ -39,7 +41,7 @@ inline glm::mat3 Translation2D(glm::vec2 t) {
   return m;
 }
 inline glm::mat3 RotationScale2D(float radians, glm::vec2 scale) {
-  float c = std::cos(radians), s = std::sin(radians);
+  float c = math::Cos(radians), s = math::Sin(radians);
   glm::mat3 m(1.0f);
   m[0] = glm::vec3(c * scale.x, s * scale.x, 0.0f);
   m[1] = glm::vec3(-s * scale.y, c * scale.y, 0.0f);

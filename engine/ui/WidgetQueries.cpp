@@ -1,6 +1,7 @@
 #include "engine/ui/WidgetQueries.hpp"
 
 #include "engine/ui/EventRouter.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
@@ -14,6 +15,15 @@ UiRect ShownPart(const WidgetSlot& slot) {
   return RectTransform::RectOf(*slot.object)
       .Transformed(RectTransform::LocalToScreenOf(*slot.object))
       .Intersect(slot.clip);
+}
+
+// Whether a press at `point` reaches the slot's object: the frontmost raycast target there is the
+// object or one of its children, not something drawn over it (a dimmer, another screen).
+bool Reachable(const WidgetSlot& slot, glm::vec2 point) {
+  Graphic* hit = EventRouter::HitTest(point);
+  for (Object* o = hit ? hit->GetObject() : nullptr; o; o = o->Parent())
+    if (o == slot.object) return true;
+  return false;
 }
 
 bool Interactable(const WidgetSlot& slot) {
@@ -34,15 +44,18 @@ std::optional<glm::vec2> FindClickableWidget(const std::string& name) {
   for (const WidgetSlot& slot : EventRouter::Widgets()) {
     if (slot.object->name != name || !Interactable(slot)) continue;
     UiRect shown = ShownPart(slot);
-    if (!shown.Empty()) found = shown.Center();  // a later one is in front
+    if (!shown.Empty() && Reachable(slot, shown.Center())) found = shown.Center();
   }
   return found;
 }
 
 std::vector<std::string> ClickableWidgets() {
   std::vector<std::string> out;
-  for (const WidgetSlot& slot : EventRouter::Widgets())
-    if (Interactable(slot) && !ShownPart(slot).Empty()) out.push_back(slot.object->name);
+  for (const WidgetSlot& slot : EventRouter::Widgets()) {
+    if (!Interactable(slot)) continue;
+    UiRect shown = ShownPart(slot);
+    if (!shown.Empty() && Reachable(slot, shown.Center())) out.push_back(slot.object->name);
+  }
   return out;
 }
 

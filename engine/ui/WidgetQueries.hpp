@@ -9,11 +9,13 @@
 
 namespace engine {
 
-// The centre, in screen pixels (bottom-left origin), of the shown part of the frontmost enabled,
-// interactable button or toggle whose object is named `name`; nothing when there is none on screen.
+// The centre, in screen pixels (bottom-left origin), of the shown part of the enabled, interactable
+// button or toggle whose object is named `name` and which a press there reaches (nothing drawn over
+// it takes the press); nothing when there is none.
 std::optional<glm::vec2> FindClickableWidget(const std::string& name);
 
-// The object names of every shown, enabled, interactable button and toggle, in drawing order.
+// The object names of every shown, enabled, interactable button and toggle that a press at its
+// centre reaches, in drawing order.
 std::vector<std::string> ClickableWidgets();
 
 // The strings of every shown, enabled, not fully transparent text label with some part on screen,

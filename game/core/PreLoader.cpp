@@ -46,4 +46,11 @@ engine::Task PreLoader::LoadRaw(std::string path, TemplateAction act) {
   if (act) act(loaded);
 }
 
+engine::Task PreLoader::LoadAudio(std::string path, AudioAction act) {
+  std::shared_ptr<engine::AudioClip> loaded;
+  co_await Poll<engine::AudioClip>(path, loaded);
+  if (!loaded) WarnMissing(path);
+  if (act) act(loaded);
+}
+
 }  // namespace game

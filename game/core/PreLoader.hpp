@@ -1,12 +1,13 @@
 #pragma once
-// Loads templates from the resources store without blocking a frame, optionally makes a live copy,
-// and hands the result to a callback. Each operation is a frame task that the caller starts or
-// awaits; the store is polled once per physics step.
+// Loads templates and audio clips from the resources store without blocking a frame, optionally makes a live
+// copy, and hands the result to a callback. Each operation is a frame task that the caller starts or awaits;
+// the store is polled once per physics step.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/assets/Template.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Task.hpp"
 
@@ -16,6 +17,7 @@ class PreLoader {
  public:
   using ObjectAction = std::function<void(engine::Object*)>;
   using TemplateAction = std::function<void(std::shared_ptr<engine::Template>)>;
+  using AudioAction = std::function<void(std::shared_ptr<engine::AudioClip>)>;
 
   // A copy at the scene root.
   static engine::Task Load(std::string path, ObjectAction act);
@@ -26,6 +28,8 @@ class PreLoader {
   static engine::Task Load(std::string path, ObjectAction act, engine::Object* parent, bool active);
   // The template itself, no copy.
   static engine::Task LoadRaw(std::string path, TemplateAction act);
+  // The audio clip itself, no copy.
+  static engine::Task LoadAudio(std::string path, AudioAction act);
 
   // The object's own component of type T (no search of children), or null.
   template <class T>

@@ -7,6 +7,20 @@
 #include "game/core/KVX.hpp"
 
 namespace game {
+namespace {
+
+const std::string WHERE = std::string("Stored player record \"") + UserData::KEY + "\"";
+
+// Progress outside the game's range cannot be played: brought within bounds, and said so.
+void Bound(int& value, int lowest, int highest, const char* name) {
+  int bounded = std::clamp(value, lowest, highest);
+  if (bounded == value) return;
+  KVX::LogError(WHERE + ": " + name + " " + std::to_string(value) + " is outside " + std::to_string(lowest) +
+                " to " + std::to_string(highest) + "; using " + std::to_string(bounded));
+  value = bounded;
+}
+
+}  // namespace
 
 void UserData::Save() const {
   engine::Prefs::SetString(KEY, engine::ToJson(*this));
@@ -14,18 +28,20 @@ void UserData::Save() const {
 }
 
 UserData UserData::Load() {
-  std::string text = engine::Prefs::GetString(KEY, "");
   UserData data;
+  if (engine::Prefs::HasKey(KEY) && !engine::Prefs::HoldsString(KEY)) {
+    KVX::LogError(WHERE + " is not JSON text; using defaults");
+    return data;
+  }
+  std::string text = engine::Prefs::GetString(KEY, "");
   if (text.empty()) return data;
   std::vector<std::string> errors;
   if (!engine::FromJson(text, data, errors)) {
-    for (const auto& e : errors)
-      KVX::LogError("Stored player record \"_data\": " + e + "; using defaults there");
+    for (const auto& e : errors) KVX::LogError(WHERE + ": " + e + "; using defaults there");
   }
-  // Progress outside the game's range cannot be played; bring it back within bounds.
-  data.stage = std::clamp(data.stage, 1, Const::TOTAL_STAGE);
-  data.currStage = std::clamp(data.currStage, 1, Const::TOTAL_STAGE);
-  data.level = std::clamp(data.level, 1, 4);
+  Bound(data.stage, 1, Const::TOTAL_STAGE, "stage");
+  Bound(data.currStage, 1, Const::TOTAL_STAGE, "currStage");
+  Bound(data.level, 1, 4, "level");
   return data;
 }
 

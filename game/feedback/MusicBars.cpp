@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/core/GameManager.hpp"
@@ -79,7 +80,7 @@ void AudioSpectrum::AnalyzeSound() {
   double sum = 0.0;
   for (float s : samples) sum += static_cast<double>(s) * s;
   rmsValue = static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-  dbValue = rmsValue > 0.0f ? 20.0f * std::log10(rmsValue / 0.1f) : -160.0f;
+  dbValue = rmsValue > 0.0f ? 20.0f * engine::math::Log10(rmsValue / 0.1f) : -160.0f;
   pitchValue = 0.0f;
 }
 

@@ -63,14 +63,21 @@ void ScreenOptimizer::SetScale(float scale) {
                                 static_cast<int>(std::ceil(scale * static_cast<float>(scrHeight))));
 }
 
+void ScreenOptimizer::SetManualScale(float scale, const char* percent) {
+  SetScale(scale);
+  if (resoAfter)
+    resoAfter->text = "ResoAfter\n" + std::to_string(engine::Screen::Width()) + "x" +
+                      std::to_string(engine::Screen::Height()) + "\n" + percent;
+}
+
 void ScreenOptimizer::ChangeResolutionTo75() {
-  SetScale(0.75f);
+  SetManualScale(0.75f, "75%");
 }
 void ScreenOptimizer::ChangeResolution50() {
-  SetScale(0.5f);
+  SetManualScale(0.5f, "50%");
 }
 void ScreenOptimizer::ChangeResolutionNormal() {
-  SetScale(1.0f);
+  SetManualScale(1.0f, "100%");
 }
 
 }  // namespace game

@@ -34,6 +34,8 @@ class ScreenOptimizer : public engine::Behaviour {
  private:
   void ChangeScreenResolution(float framesPerSecond);
   void SetScale(float scale);
+  // A resolution set by hand, shown with its share of the native size.
+  void SetManualScale(float scale, const char* percent);
 };
 
 }  // namespace game

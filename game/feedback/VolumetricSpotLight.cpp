@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/PortableMath.hpp"
 
 namespace game {
 
 engine::Mesh VolumetricSpotLight::BuildBeam(const engine::Light& light, float maximumOpacity) {
   float range = light.range;
-  float h = std::tan(light.spotAngle * 0.5f * 0.017453292f) * range;
+  float h = engine::math::Tan(light.spotAngle * 0.5f * 0.017453292f) * range;
   engine::Mesh beam;
   beam.vertices = {{0, 0, 0}, {h, h, range}, {-h, h, range}, {-h, -h, range}, {h, -h, range}};
   engine::Color tip{light.color.r, light.color.g, light.color.b, light.color.a * maximumOpacity};

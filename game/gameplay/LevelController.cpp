@@ -16,6 +16,7 @@
 #include "game/gameplay/GrooveLayer.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/MainCamera.hpp"
+#include "game/gameplay/MatchScore.hpp"
 #include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
 #include "game/ui/UIGameplay.hpp"
@@ -87,10 +88,9 @@ void LevelController::CheckPixel(game::CheckPixel* c) {
 }
 
 void LevelController::OnFirstFrame() {
-  totalSticker = static_cast<int>(itemList.size());
+  totalSticker = MatchScore::Shares(static_cast<int>(itemList.size()), usingFilling);
   stickerPos.assign(itemList.size(), glm::vec3(0.0f));
   diff.assign(itemList.size(), 0.0f);
-  if (usingFilling) totalSticker += 1;
 
   glm::vec3 park = pencilCase ? pencilCase->GetObject()->transform.Position() : glm::vec3(0.0f);
   for (std::size_t i = 0; i < itemList.size(); ++i) {
@@ -163,23 +163,31 @@ void LevelController::StopAnimate() {
 }
 
 float LevelController::SetDistance(glm::vec2 p_item, glm::vec2 p_targetedStickerPos) const {
-  float d = glm::distance(p_item, p_targetedStickerPos);
-  return 4.0f - std::max(0.0f, d - 0.6f);
+  return MatchScore::Closeness(glm::distance(p_item, p_targetedStickerPos));
+}
+
+MatchScore::Page LevelController::ScoredPage() const {
+  MatchScore::Page page;
+  page.targeted = usingTargetedCompletion;
+  page.usingFilling = usingFilling;
+  page.stickers.resize(itemList.size());
+  for (std::size_t i = 0; i < itemList.size(); ++i) {
+    MatchScore::Sticker& sticker = page.stickers[i];
+    PlayerControl* control = ControlOf(itemList[i]);
+    sticker.placed = control && control->IsComplete();
+    if (control) sticker.position = glm::vec2(control->GetObject()->transform.Position());
+    if (i < targetedStickerPos.size()) sticker.target = targetedStickerPos[i];
+  }
+  return page;
 }
 
 void LevelController::CheckStickerPosition() {
   if (!usingTargetedCompletion) return;
-  totalCompletion = 0.0f;
-  if (totalSticker <= 0) return;
-  float w = static_cast<float>(100 / totalSticker) * 0.25f;
-  for (std::size_t i = 0; i < itemList.size() && i < targetedStickerPos.size(); ++i) {
-    PlayerControl* control = ControlOf(itemList[i]);
-    if (!control || !control->IsComplete()) continue;
-    glm::vec3 root = control->GetObject()->transform.Position();
-    float s = SetDistance(glm::vec2(root.x, root.y), targetedStickerPos[i]);
-    diff[i] = std::max(0.0f, s * w);
-    totalCompletion += diff[i];
-  }
+  MatchScore::Result score = MatchScore::Of(ScoredPage());
+  // A sticker not placed keeps its old entry; only the placed ones count.
+  for (std::size_t i = 0; i < score.stickers.size() && i < diff.size(); ++i)
+    if (score.stickers[i]) diff[i] = *score.stickers[i];
+  totalCompletion = score.total;
 }
 
 void LevelController::CheckingWin() {
@@ -205,15 +213,13 @@ void LevelController::CheckingWin() {
 void LevelController::CheckCompletionFilling() {
   GameManager* gm = GM();
   if (gm && gm->TutorialFilling() && gm->CurrStage() == 2 && gm->Level() == 2) TutorialFillingComplete();
-  if (usingFilling && fillingSprite && totalSticker > 0) {
-    float parent = static_cast<float>(fillingSprite->sizeAreaParent);
-    float left = static_cast<float>(fillingSprite->sizeAreaFilling);
-    // An area that measured no white pixel before filling cannot be shared out: it scores as
-    // fully covered rather than dividing by zero.
-    float covered = parent > 0.0f ? (parent - left) / parent : 1.0f;
-    totalCompletion += covered * 100.0f / static_cast<float>(totalSticker) - 5.0f;
+  if (usingFilling && fillingSprite) {
     UIGameplay* hud = HUD();
-    if (hud && colorFilling == hud->color) totalCompletion += 5.0f;
+    MatchScore::Page page = ScoredPage();
+    page.filling = MatchScore::Filling{fillingSprite->sizeAreaParent, fillingSprite->sizeAreaFilling,
+                                       hud && colorFilling == hud->color};
+    // The stickers score as at the last release: none of them moves once the filling has begun.
+    totalCompletion = MatchScore::Of(page).total;
     if (hud) hud->CompletionPercent();
   }
   ProceedToAnimate();

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Reflect.hpp"
 #include "engine/render/SpriteAsset.hpp"
+#include "game/gameplay/MatchScore.hpp"
 
 namespace game {
 
@@ -85,6 +86,8 @@ class LevelController : public engine::Behaviour {
   GrooveLayer* Groove() const { return groove.Get(); }
 
  private:
+  // The page as the score sees it now, without a filling measurement.
+  MatchScore::Page ScoredPage() const;
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;

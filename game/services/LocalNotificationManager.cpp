@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/platform/Notifications.hpp"
 #include "game/core/KVX.hpp"
 
@@ -42,7 +43,7 @@ void LocalNotificationManager::SetMessages() {
   const auto& titles = messages->pushNotificationProperty.Title();
   int i = 0;
   if (!titles.empty())
-    i = std::uniform_int_distribution<int>(0, static_cast<int>(titles.size()) - 1)(random_);
+    i = engine::Runtime::Current().GetRandom().IntRange(0, static_cast<int>(titles.size()));
   title = GetitleMessage(i);
   body = GetBodyMessage(i);
 }

@@ -4,7 +4,6 @@
 // pending and displayed notification of the game. Title and body are one pair of the message
 // asset, drawn once per run on the first frame.
 #include <memory>
-#include <random>
 #include <string>
 
 #include "engine/assets/Reflect.hpp"
@@ -39,9 +38,6 @@ class LocalNotificationManager : public SingletonComponent<LocalNotificationMana
 
   void OnFirstFrame() override;
   void OnAppPause(bool pause) override;
-
- private:
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

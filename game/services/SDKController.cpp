@@ -1,6 +1,7 @@
 #include "game/services/SDKController.hpp"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
@@ -10,6 +11,8 @@
 #include "engine/platform/MobileAnalytics.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/SocialSdk.hpp"
+#include "engine/platform/UrlQuery.hpp"
+#include "engine/platform/UrlPolicy.hpp"
 #include "game/services/CrossPromotionSettings.hpp"
 
 namespace game {
@@ -73,7 +76,7 @@ void SDKController::Init() {
   std::string address = ServerAddress();
   urlAds = address.empty() ? "" : address + CROSS_PROMOTION_PATH;
   std::string cached = engine::Prefs::GetString(CPVIDEO_KEY);
-  if (!cached.empty()) cpApps = ParseApps(cached, "the cached list");
+  if (!cached.empty()) cpApps = ParseApps(cached, packageApp, "the cached list");
   LoadCPVideo();
 }
 
@@ -101,15 +104,61 @@ void SDKController::LogSocialEvent(const std::string& eventName, const nlohmann:
   if (auto* social = engine::SocialSdk::Current()) social->LogAppEvent(eventName, std::nullopt, parameters);
 }
 
-std::optional<B_Apps> SDKController::ParseApps(const std::string& wrapped, const char* source) {
+std::optional<B_App> SDKController::ReadApp(const engine::Json& entry, const std::string& ownPackage,
+                                            std::string& why) {
+  B_App app;
+  engine::ReadContext context;
+  if (!engine::ReadValue(entry, app, context, "app")) {
+    why = context.errors.empty() ? "unreadable" : context.errors.front();
+    return std::nullopt;
+  }
+  engine::UrlPolicy::Verdict link = engine::UrlPolicy::CheckLink(app.AppURL());
+  engine::UrlPolicy::Verdict video = engine::UrlPolicy::CheckLink(app.VideoURL);
+  if (app.AppPackage().empty())
+    why = "it names no package";
+  else if (app.AppPackage() == ownPackage)
+    why = "it is this game";
+  else if (!link.allowed)
+    why = "its URL \"" + app.AppURL() + "\" is refused: " + link.reason;
+  else if (!video.allowed)
+    why = "its VideoURL \"" + app.VideoURL + "\" is refused: " + video.reason;
+  else
+    return app;
+  return std::nullopt;
+}
+
+std::optional<B_Apps> SDKController::ParseApps(const std::string& wrapped, const std::string& ownPackage,
+                                               const char* source) {
   engine::JsonLimits limits;
   limits.maxBytes = MAX_REPLY_BYTES + std::char_traits<char>::length(WRAP_BEFORE) + 1;
+  std::string error;
+  std::optional<engine::Json> parsed = engine::ParseJson(wrapped, error, limits);
+  const engine::Json* list = nullptr;
+  if (parsed && parsed->is_object() && parsed->contains("apps") && (*parsed)["apps"].is_array())
+    list = &(*parsed)["apps"];
+  else if (parsed)
+    error = "expected a list of apps";
+  if (!list) {
+    KVX::LogWarning(std::string("SDKController: ") + source +
+                    " of cross-promotion apps is unreadable: " + error);
+    return std::nullopt;
+  }
   B_Apps apps;
-  std::vector<std::string> errors;
-  if (engine::FromJson(wrapped, apps, errors, limits)) return apps;
-  KVX::LogWarning(std::string("SDKController: ") + source + " of cross-promotion apps is unreadable: " +
-                  (errors.empty() ? std::string("?") : errors.front()));
-  return std::nullopt;
+  std::size_t index = 0;
+  for (const engine::Json& entry : *list) {
+    std::string why;
+    if (auto app = ReadApp(entry, ownPackage, why))
+      apps.apps.push_back(std::move(*app));
+    else
+      KVX::LogWarning(std::string("SDKController: app ") + std::to_string(index) + " of " + source +
+                      " is left out: " + why);
+    ++index;
+  }
+  if (apps.apps.empty() && !list->empty()) {
+    KVX::LogWarning(std::string("SDKController: ") + source + " holds no usable app; the list is kept");
+    return std::nullopt;
+  }
+  return apps;
 }
 
 void SDKController::LoadCPVideo() {
@@ -118,8 +167,8 @@ void SDKController::LoadCPVideo() {
 
 engine::Task SDKController::_Load() {
   if (urlAds.empty() || !webRequests) co_return;
-  // The values go in as they are, unescaped, as the server expects them.
-  std::string url = urlAds + "?pkg=" + packageApp + "&plt=" + std::to_string(platform);
+  std::string url =
+      urlAds + engine::UrlQuery().Add("pkg", packageApp).Add("plt", std::to_string(platform)).Text();
   engine::WebRequestOptions options;
   options.maxBodyBytes = MAX_REPLY_BYTES;
   std::shared_ptr<engine::WebRequest> request = webRequests->Get(url, options);
@@ -130,12 +179,14 @@ engine::Task SDKController::_Load() {
   if (!request->Error().empty()) co_return;
 
   std::string wrapped = WRAP_BEFORE + request->Text() + WRAP_AFTER;
-  auto apps = ParseApps(wrapped, "the server's reply");
+  auto apps = ParseApps(wrapped, packageApp, "the server's reply");
   if (!apps) co_return;
   cpApps = std::move(apps);
   isLoaded = true;
-  if (wrapped.size() <= MAX_CACHED_BYTES)
-    engine::Prefs::SetString(CPVIDEO_KEY, wrapped);
+  // Only the apps that passed are kept, so the cache never holds what was refused.
+  std::string kept = engine::ToJson(*cpApps);
+  if (kept.size() <= MAX_CACHED_BYTES)
+    engine::Prefs::SetString(CPVIDEO_KEY, kept);
   else
     KVX::LogWarning("SDKController: the cross-promotion reply is too long to cache");
 }
@@ -180,8 +231,8 @@ std::optional<B_App> SDKController::GetApp() {
   for (const auto& app : cpApps->apps)
     if (app.AppPackage() != packageApp) others.push_back(&app);
   if (others.empty()) return std::nullopt;
-  std::uniform_int_distribution<std::size_t> pick(0, others.size() - 1);
-  return *others[pick(random_)];
+  auto pick = engine::Runtime::Current().GetRandom().Below(static_cast<std::uint32_t>(others.size()));
+  return *others[pick];
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 // game and plays its video in a CPVideo panel.
 //
 // The server's base address is the setting CrossPromotionSettings (asset "CrossPromotion"); the
-// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>".
+// request goes to that address + "/crosspromotion/serve_ads_video.php?pkg=<package>&plt=<platform>",
+// both values percent-encoded.
 //
 // The analytics SDK's dependency check reports on a worker thread; its continuation only writes the
 // ready flag (an atomic shared with this controller, so it may outlive it) and a log line.
@@ -15,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/assets/Reflect.hpp"
@@ -84,14 +84,21 @@ class SDKController : public engine::Behaviour {
   // A random app of the list whose package is not this game's; none when every app is this game.
   std::optional<B_App> GetApp();
 
+  // The valid apps of a reply wrapped as {"apps": [...]}: each entry must read as an app (types and
+  // ranges) with a package other than `ownPackage` and links that may be opened from outside
+  // (UrlPolicy::CheckLink); the others are left out (logged). None (logged) when the text is
+  // unreadable or none of its apps is valid.
+  static std::optional<B_Apps> ParseApps(const std::string& wrapped, const std::string& ownPackage,
+                                         const char* source);
+
   void OnCreate() override;
   void OnFirstFrame() override;
 
  private:
   void Init();
   engine::Task _Load();
-  // The reply's list, or none (logged) when it is unreadable.
-  static std::optional<B_Apps> ParseApps(const std::string& wrapped, const char* source);
+  static std::optional<B_App> ReadApp(const engine::Json& entry, const std::string& ownPackage,
+                                      std::string& why);
   static void LogSocialEvent(const std::string& eventName, const nlohmann::ordered_json& parameters);
   static void InitCallback();
   static void OnVisibilityChanged(bool isGameShown);
@@ -103,7 +110,6 @@ class SDKController : public engine::Behaviour {
   int roll = 0;           // shown videos; a new app is picked when it is even
   std::map<std::string, std::any> remoteConfigs;
   std::shared_ptr<std::atomic<bool>> firebaseReady_ = std::make_shared<std::atomic<bool>>(false);
-  std::mt19937 random_{std::random_device{}()};
 };
 
 }  // namespace game

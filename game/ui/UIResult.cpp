@@ -1,9 +1,9 @@
 #include "game/ui/UIResult.hpp"
 
 #include <cmath>
-#include <random>
 #include <string>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/feedback/AudioManager.hpp"
@@ -23,11 +23,6 @@ void Show(engine::Object* object, bool shown) {
 template <class T>
 engine::Object* ObjectOf(const engine::Ref<T>& ref) {
   return ref ? ref->GetObject() : nullptr;
-}
-
-std::mt19937& Random() {
-  static std::mt19937 generator(std::random_device{}());
-  return generator;
 }
 
 std::string Percent(float value) {
@@ -85,7 +80,7 @@ void UIResult::EnableUIResult() {
   PlaceKeepsake(false);
   float c = level->TotalCompletion();
   if (completeText) {
-    int r = std::uniform_int_distribution<int>(0, 2)(Random());
+    int r = engine::Runtime::Current().GetRandom().IntRange(0, 3);
     completeText->text = GradeText(c, r);
   }
   if (dimmer && dimmerColor.size() > 1) dimmer->color = dimmerColor[1];

@@ -107,8 +107,8 @@ TEST_F(GameE2E, ResumingADrawingPhaseKeepsItsTraysAndScore) {
   std::string script =
       std::string(START) + "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n" +
       "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\nwait 1\nclick matchingButton2\n" +
-      "wait 0.6\nplace all\nwait 4\nclick pause\nuntil PAUSE 5\nclick resume\nwait 1\n" +
-      "wait 0.5\ndump " + At("resumed.json") + "\nclick goToResult\nuntil RESULT 10";
+      "wait 0.6\nplace all\nwait 4\nclick pause\nuntil PAUSE 5\nclick resume\nwait 1\n" + "wait 0.5\ndump " +
+      At("resumed.json") + "\nclick goToResult\nuntil RESULT 10";
   Outcome run = Play(script);
   ASSERT_EQ(run.code, 0) << run.output;
   Json resumed = Read("resumed.json");
@@ -119,6 +119,26 @@ TEST_F(GameE2E, ResumingADrawingPhaseKeepsItsTraysAndScore) {
   EXPECT_TRUE(has(resumed["buttons"], "goToResult")) << resumed["buttons"].dump();
   EXPECT_TRUE(has(resumed["buttons"], "changeColor1")) << resumed["buttons"].dump();
   EXPECT_TRUE(has(resumed["texts"], "100%")) << resumed["texts"].dump();
+}
+
+// While the target picture is shown, the buttons of the top bar still work, and what a screen
+// covers is not offered as pressable.
+TEST_F(GameE2E, TheTopBarWorksOverTheTargetPictureAndCoveredButtonsAreNotOffered) {
+  StoreRecord(2, 1);
+  Outcome run =
+      Play(std::string(START) + "wait 1\ndump " + At("shown.json") + "\nclick pause\nuntil PAUSE 5\ndump " +
+           At("paused.json") + "\nclick resume\nwait 1\nclick matchingButton\nwait 1");
+  ASSERT_EQ(run.code, 0) << run.output;
+  auto has = [](const Json& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
+  Json shown = Read("shown.json");
+  EXPECT_TRUE(has(shown["buttons"], "matchingButton2")) << shown["buttons"].dump();
+  Json paused = Read("paused.json");
+  EXPECT_TRUE(has(paused["buttons"], "resume")) << paused["buttons"].dump();
+  EXPECT_FALSE(has(paused["buttons"], "pause")) << paused["buttons"].dump();  // under the pause screen
+  EXPECT_FALSE(has(run.dump["buttons"], "matchingButton2")) << run.dump["buttons"].dump();  // picture hidden
+  EXPECT_EQ(run.dump["uiState"], "INGAME");
 }
 
 TEST_F(GameE2E, HomeFromThePauseScreenReturnsToTheMenu) {

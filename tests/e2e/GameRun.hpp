@@ -54,7 +54,7 @@ class GameE2E : public ::testing::Test {
     std::ofstream(file) << script << "\n";
     std::string command = std::string(SCRAPBEAT_BIN) + " --headless --assets " + SCRAPBEAT_ASSETS +
                           " --data-dir " + data_.string() + " --script " + file.string() + " --dump " +
-                          dump.string() + " " + extra + " > " + out.string() + " 2>&1";
+                          dump.string() + " --debug " + extra + " > " + out.string() + " 2>&1";
     Outcome run;
     int status = std::system(command.c_str());
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -478,9 +478,11 @@ def gameplay():
     mat = image("Mat", "UI/Panel", rect((724, 1092), (0, -4)), "#ffffffff", sliced=PANEL_BORDER, active=False)
     holder = Node("matchingAnim", rect((724, 1092), (0, 70)), [animator("Matching", "Hidden")], [mat, picture])
 
+    # The top bar sits over the target picture's dimmer: its pause and target buttons stay
+    # pressable while the picture is shown. The matching hint shows over the picture too.
     root = Node("Gameplay", stretch(), children=[
-        top_bar, ghost, hand, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
-        shade, holder, tutorial_matching])  # the matching hint shows over the target picture too
+        ghost, hand, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
+        shade, holder, top_bar, tutorial_matching])
     root.components.insert(0, Component(
         "UIGameplay", pause=pause_button.ref(), goToResult=done.ref(), matchingButton=matching.ref(),
         matchingButton2=got_it.ref(), matchingImage=picture.ref(), DimmerMatchingImage=shade.ref(),

@@ -1,6 +1,8 @@
 #include "engine/backend/headless/Harness.hpp"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,7 @@ namespace {
 
 struct Registry {
   std::vector<ScriptCommand> commands;
+  std::map<std::string, ArgumentCheck> checks;
   std::vector<std::pair<std::string, std::function<Json()>>> dumps;
 };
 
@@ -50,6 +53,10 @@ const ScriptCommand* Harness::FindCommand(const std::string& name) {
   for (const auto& c : R().commands)
     if (c.name == name) return &c;
   return nullptr;
+}
+
+void Harness::AddArgumentCheck(const std::string& command, ArgumentCheck check) {
+  R().checks[command] = std::move(check);
 }
 
 void Harness::AddDump(const std::string& member, std::function<Json()> produce) {
@@ -95,11 +102,25 @@ bool Harness::Number(const std::string& text, double& out) {
 }
 
 bool ParseScript(const std::string& file, std::vector<ScriptLine>& out, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+  // Only a regular file is read (a device or a pipe could feed it without end), and only so much.
+  std::error_code code;
+  if (std::filesystem::exists(file, code) && !std::filesystem::is_regular_file(file, code)) {
+    error = file + ": the script is not a regular file";
+    return false;
+  }
+  std::ifstream script(file, std::ios::binary);
+  if (!script) {
     error = file + ": cannot open the script";
     return false;
   }
+  std::string all(Harness::MAX_SCRIPT_BYTES + 1, '\0');
+  script.read(all.data(), static_cast<std::streamsize>(all.size()));
+  all.resize(static_cast<std::size_t>(script.gcount()));
+  if (all.size() > Harness::MAX_SCRIPT_BYTES) {
+    error = file + ": the script is longer than " + std::to_string(Harness::MAX_SCRIPT_BYTES) + " bytes";
+    return false;
+  }
+  std::istringstream in(all);
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {
@@ -120,7 +141,24 @@ bool ParseScript(const std::string& file, std::vector<ScriptLine>& out, std::str
       error = where + "'" + tokens[0] + "' takes " + command->usage;
       return false;
     }
-    out.push_back({number, command, {tokens.begin() + 1, tokens.end()}});
+    std::vector<std::string> args(tokens.begin() + 1, tokens.end());
+    for (const std::string& arg : args) {
+      char* end = nullptr;
+      double value = std::strtod(arg.c_str(), &end);
+      bool numeric = end == arg.c_str() + arg.size();
+      if (numeric && (std::isinf(value) || std::fabs(value) > Harness::MAX_NUMBER)) {
+        error = where + "'" + tokens[0] + "': " + arg + " is out of range (at most " +
+                std::to_string(static_cast<int>(Harness::MAX_NUMBER)) + " in size)";
+        return false;
+      }
+    }
+    std::string why;
+    auto check = R().checks.find(command->name);
+    if (check != R().checks.end() && !check->second(args, why)) {
+      error = where + "'" + tokens[0] + "': " + why;
+      return false;
+    }
+    out.push_back({number, command, std::move(args)});
   }
   return true;
 }

@@ -37,10 +37,14 @@ struct ScriptCommand {
   std::function<bool(ScriptDriver&, const std::vector<std::string>& args, std::string& error)> run;
 };
 
+// Checks a command's arguments while the script is read, before anything runs.
+using ArgumentCheck = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+
 class Harness {
  public:
   static void AddCommand(ScriptCommand command);
   static const ScriptCommand* FindCommand(const std::string& name);
+  static void AddArgumentCheck(const std::string& command, ArgumentCheck check);
   // Adds a member to the state dump; later additions of the same name replace earlier ones.
   static void AddDump(const std::string& member, std::function<Json()> produce);
   static Json Dump();
@@ -50,8 +54,12 @@ class Harness {
   // The runtime's own commands: wait, quit, dump, pointer in screen pixels, key back,
   // background, foreground.
   static void AddCoreCommands();
-  // Numbers in script arguments.
+  // Numbers in script arguments; a script refuses any beyond MAX_NUMBER in size, so that seconds,
+  // pixels and indices stay far inside what frame counts and conversions can hold.
+  static constexpr double MAX_NUMBER = 1e6;
   static bool Number(const std::string& text, double& out);
+  // The longest script read.
+  static constexpr std::size_t MAX_SCRIPT_BYTES = 1024 * 1024;
 };
 
 struct ScriptLine {
@@ -60,7 +68,8 @@ struct ScriptLine {
   std::vector<std::string> args;
 };
 
-// Reads and checks a whole script before anything runs; false with "FILE:LINE: reason".
+// Reads and checks a whole script (a regular file of at most MAX_SCRIPT_BYTES) before anything
+// runs; false with "FILE:LINE: reason".
 bool ParseScript(const std::string& file, std::vector<ScriptLine>& out, std::string& error);
 
 }  // namespace engine

@@ -16,7 +16,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/Runtime.hpp"
-#include "engine/platform/sdk/SdkCallLog.hpp"
+#include "engine/platform/RecordedCalls.hpp"
 
 namespace engine {
 
@@ -143,7 +143,7 @@ class AdMediationSdk : public System {
   void Update(double realDelta);
   void Animate() override;
 
-  const std::vector<SdkCall>& Calls() const { return calls_.Calls(); }
+  const std::deque<RecordedCall>& Calls() const { return calls_.Calls(); }
   nlohmann::ordered_json CallsJson() const { return calls_.ToJson(); }
 
  private:
@@ -166,7 +166,7 @@ class AdMediationSdk : public System {
   void ShowRewarded(const std::string& placementName);
   void ShowInterstitialAd(const std::string& placementName);
 
-  SdkCallLog calls_;
+  RecordedCalls calls_;
   std::vector<Pending> pending_;
   double now_ = 0.0;
   Answer answer_ = Answer::READY;

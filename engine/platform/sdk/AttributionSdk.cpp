@@ -1,17 +1,11 @@
 #include "engine/platform/sdk/AttributionSdk.hpp"
 
-#include "engine/core/Application.hpp"
-
 namespace engine {
 
 AttributionSdk::AttributionSdk(std::filesystem::path journal) : calls_("attribution", std::move(journal)) {}
 
 AttributionSdk* AttributionSdk::Current() {
   return Runtime::HasCurrent() ? Runtime::Current().GetSystem<AttributionSdk>() : nullptr;
-}
-
-std::filesystem::path AttributionSdk::DataJournal() {
-  return std::filesystem::path(Application::DataPath()) / "events.jsonl";
 }
 
 void AttributionSdk::SetDevKey(const std::string& devKey) {

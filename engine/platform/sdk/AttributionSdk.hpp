@@ -2,15 +2,15 @@
 // Stand-in of the mobile attribution SDK: developer key, application id, initialisation with the
 // name of the object that receives its callbacks, conversion data, launch and event tracking.
 // Nothing leaves the machine: every call is recorded in memory and appended to a journal (the
-// application passes DataJournal(), events.jsonl in the data directory). The developer key is kept
-// for tests but never recorded, journalled or logged.
+// application passes RecordedCalls::DataJournal(), events.jsonl in the data directory). The developer key is
+// kept for tests but never recorded, journalled or logged.
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/platform/sdk/SdkCallLog.hpp"
+#include "engine/platform/RecordedCalls.hpp"
 
 namespace engine {
 
@@ -24,8 +24,6 @@ class AttributionSdk : public System {
 
   // The stand-in of the current runtime, or null when the application runs without one.
   static AttributionSdk* Current();
-  // events.jsonl in the application's data directory.
-  static std::filesystem::path DataJournal();
 
   void SetDevKey(const std::string& devKey);
   void SetAppId(const std::string& appId);
@@ -41,11 +39,11 @@ class AttributionSdk : public System {
   const std::string& DevKey() const { return devKey_; }
   const std::string& AppId() const { return appId_; }
 
-  const std::vector<SdkCall>& Calls() const { return calls_.Calls(); }
+  const std::deque<RecordedCall>& Calls() const { return calls_.Calls(); }
   nlohmann::ordered_json CallsJson() const { return calls_.ToJson(); }
 
  private:
-  SdkCallLog calls_;
+  RecordedCalls calls_;
   std::string devKey_;
   std::string appId_;
   bool initialized_ = false;

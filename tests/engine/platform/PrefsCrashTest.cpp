@@ -76,6 +76,10 @@ TEST(PrefsCrashTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     ::close(fds[0]);
     if (finished != stored) ++runsThatSaved;
 
+    // Once one save has finished, no kill leaves the store without its main file.
+    if (finished > 0) {
+      ASSERT_TRUE(std::filesystem::exists(folder / "prefs.json")) << "run " << run;
+    }
     PrefsStore store(folder.Path());
     int n = store.GetInt("n", 0);
     ASSERT_TRUE(n == finished || n == finished + 1)
@@ -87,6 +91,8 @@ TEST(PrefsCrashTest, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
   }
   EXPECT_TRUE(log.Texts(LogLevel::ERROR).empty()) << log.Texts(LogLevel::ERROR).front();
   EXPECT_TRUE(folder.Names("prefs.json.corrupt-").empty());
+  EXPECT_EQ(folder.Names("prefs.json.tmp-").size() + folder.Names("prefs.json.bak.tmp-").size(), 0u)
+      << "a killed save's temporary files are cleared on the next open";
   EXPECT_GT(runsThatSaved, 20) << "kills should land both before and after finished saves";
   Log::Echo(true);
 }

@@ -48,6 +48,28 @@ TEST(Texture, FailedLoadsAreLoggedAndLeaveTheTextureAlone) {
   EXPECT_EQ(t.GetPixel32(0, 0), (Color32{1, 2, 3, 4}));
 }
 
+TEST(Texture, ImagesBeyondTheSizeLimitAreRefusedBeforeDecoding) {
+  struct Case {
+    int width, height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {Texture::MAX_DECODED_SIDE, 1, true},
+      {Texture::MAX_DECODED_SIDE + 1, 1, false},
+      {1, Texture::MAX_DECODED_SIDE + 1, false},
+      {Texture::MAX_DECODED_SIDE, Texture::MAX_DECODED_SIDE / 4 + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<std::uint8_t> png = Texture(c.width, c.height).EncodePng();
+    Texture t(1, 1, {1, 2, 3, 4});
+    LogCapture capture;
+    EXPECT_EQ(t.LoadPngFromMemory(png, "big.png"), c.loads);
+    EXPECT_EQ(capture.Contains("big.png declares"), !c.loads);
+    EXPECT_EQ(t.Width(), c.loads ? c.width : 1);
+  }
+}
+
 TEST(Texture, SamplingCopyIsPremultipliedPaddedAndFollowsApply) {
   Texture t(2, 2, {200, 100, 50, 255});
   t.SetPixel32(1, 1, {255, 255, 255, 128});

@@ -38,9 +38,11 @@ TEST_F(WidgetDemoTest, ButtonsTogglesBlockerAndPagesWorkWithThePointer) {
   Click("sound");
   EXPECT_TRUE(Shows("Sound off"));
 
+  glm::vec2 play = *FindClickableWidget("play");
   Click("block");
   EXPECT_TRUE(Shows("Input blocked"));
-  Click("play");  // swallowed by the blocker
+  EXPECT_FALSE(FindClickableWidget("play"));  // covered: not offered
+  Tap(play);                                  // and a press there is swallowed
   EXPECT_FALSE(Shows("Play pressed 2 times"));
   Frames(130);
   EXPECT_FALSE(Shows("Input blocked"));

@@ -97,27 +97,47 @@ TEST_F(UserDataTest, StoredTextIsExactAndRoundTrips) {
   EXPECT_EQ(UserData::Load(), d);
 }
 
-TEST_F(UserDataTest, UnreadableStoredRecordsFallBackMemberByMember) {
+TEST_F(UserDataTest, RecordsNotLoadedAsStoredFallBackMemberByMemberAndSaySo) {
   struct Case {
     const char* stored;
     int stage;
     bool sound;
+    bool logged;
   };
   Case cases[] = {
-      {"not json", 1, true},
-      {"[1,2,3]", 1, true},
-      {R"({"stage":4})", 4, true},                      // missing members keep defaults
-      {R"({"stage":"four","sound":false})", 1, false},  // a bad member leaves the rest
-      {R"({"stage":99})", 9, true},                     // out of range: brought back within the stages
+      {"not json", 1, true, true},
+      {"[1,2,3]", 1, true, true},
+      {"7", 1, true, true},
+      {R"({"stage":4})", 4, true, false},                     // missing members keep defaults
+      {R"({"stage":4.0,"sound":false})", 4, false, false},    // a whole number written as a float
+      {R"({"stage":"four","sound":false})", 1, false, true},  // a bad member leaves the rest
+      {R"({"stage":99})", 9, true, true},                     // brought back within the stages
+      {R"({"stage":0})", 1, true, true},
+      {R"({"stage":-2147483649})", 1, true, true},  // beyond the integer, not wrapped
+      {R"({"stage":4294967300})", 1, true, true},
+      {R"({"stage":18446744073709551615})", 1, true, true},
+      {R"({"stage":1e10,"sound":false})", 1, false, true},  // no undefined float conversion
+      {R"({"stage":-1e300})", 1, true, true},
+      {R"({"stage":2147483648.0})", 1, true, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
     engine::Prefs::SetString("_data", c.stored);
     engine::LogCapture capture;
     UserData d = UserData::Load();
-    EXPECT_EQ(d.stage, c.stage) << c.stored;
-    EXPECT_EQ(d.sound, c.sound) << c.stored;
+    EXPECT_EQ(d.stage, c.stage);
+    EXPECT_EQ(d.sound, c.sound);
+    EXPECT_EQ(capture.Count("Stored player record \"_data\"") > 0, c.logged);
     EXPECT_EQ(engine::Prefs::GetString("_data"), c.stored) << "never overwritten by a load";
   }
+}
+
+TEST_F(UserDataTest, ARecordStoredAsANumberIsLoggedAndLeftAlone) {
+  engine::Prefs::SetInt("_data", 3);
+  engine::LogCapture capture;
+  EXPECT_EQ(UserData::Load(), UserData{});
+  EXPECT_TRUE(capture.Contains("Stored player record \"_data\" is not JSON text"));
+  EXPECT_EQ(engine::Prefs::GetInt("_data"), 3);
 }
 
 }  // namespace

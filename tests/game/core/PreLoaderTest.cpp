@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "game/core/PreLoader.hpp"
@@ -23,7 +24,10 @@ struct PreLoaderTest : ::testing::Test {
     std::ofstream(dir / "Prefabs/Box.json") << R"({"name": "Box", "transform": {"position": [1, 2, 3]}})";
     engine::Resources::SetRoot(dir.string());
     engine::RegisterTemplateLoader();
+    // Each poll waits for its load, so the step of every delivery is known however busy the machine.
+    engine::Resources::WaitOnPoll(true);
   }
+  void TearDown() override { engine::Resources::WaitOnPoll(false); }
   // Frames of one physics step each, until the condition holds; the number of steps taken.
   int StepsUntil(const std::function<bool()>& done) {
     int steps = 0;
@@ -38,20 +42,78 @@ struct PreLoaderTest : ::testing::Test {
   Host* host = rt.CreateObject("host")->AddComponent<Host>();
 };
 
-TEST_F(PreLoaderTest, MissingPathCallsBackOnceWithNothingAfterAPhysicsStep) {
-  engine::LogCapture capture;
-  int calls = 0;
-  engine::Object* got = reinterpret_cast<engine::Object*>(1);
-  host->StartTask(PreLoader::Load("Prefabs/Nope", [&](engine::Object* o) {
-    ++calls;
-    got = o;
-  }));
-  EXPECT_EQ(calls, 0);
-  int steps = StepsUntil([&] { return calls > 0; });
-  EXPECT_GE(steps, 1);
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(got, nullptr);
-  EXPECT_EQ(capture.Count("This Path: Prefabs/Nope may not be found, therefore return null"), 1u);
+// A missing asset is known at the first poll (the request is awaited there), so every member
+// calls back exactly once, with nothing, on the first physics step, and warns once.
+TEST_F(PreLoaderTest, MissingPathCallsBackOnceWithNothingOnTheFirstPhysicsStep) {
+  struct Case {
+    const char* name;
+    std::function<engine::Task(std::function<void(bool)>)> start;
+  };
+  const Case cases[] = {
+      {"Load",
+       [](auto got) {
+         return PreLoader::Load("Prefabs/Nope", [got](engine::Object* o) { got(o != nullptr); });
+       }},
+      {"LoadRaw",
+       [](auto got) { return PreLoader::LoadRaw("Prefabs/Nope", [got](auto t) { got(t != nullptr); }); }},
+      {"LoadAudio",
+       [](auto got) { return PreLoader::LoadAudio("Prefabs/Nope", [got](auto c) { got(c != nullptr); }); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture capture;
+    int calls = 0;
+    int stepOfCall = -1;
+    int step = 0;
+    bool gotSomething = true;
+    host->StartTask(c.start([&](bool something) {
+      ++calls;
+      stepOfCall = step;
+      gotSomething = something;
+    }));
+    EXPECT_EQ(calls, 0);
+    for (step = 1; step <= 5; ++step) rt.Frame(0.02);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(stepOfCall, 1);
+    EXPECT_FALSE(gotSomething);
+    EXPECT_EQ(capture.Count("This Path: Prefabs/Nope may not be found, therefore return null"), 1u);
+  }
+}
+
+TEST_F(PreLoaderTest, LoadAudioHandsOverTheStoredClipItself) {
+  engine::AudioSystem::RegisterLoader(48000);
+  // A mono 16-bit WAV of four samples.
+  std::string wav = "RIFF";
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav += static_cast<char>(v >> (8 * i));
+  };
+  auto put16 = [&](std::uint16_t v) {
+    for (int i = 0; i < 2; ++i) wav += static_cast<char>(v >> (8 * i));
+  };
+  put32(36 + 8);
+  wav += "WAVEfmt ";
+  put32(16);
+  put16(1);
+  put16(1);
+  put32(48000);
+  put32(96000);
+  put16(2);
+  put16(16);
+  wav += "data";
+  put32(8);
+  for (int v : {0, 1000, 2000, 3000}) put16(static_cast<std::uint16_t>(v));
+  std::filesystem::create_directories(dir / "Audio");
+  std::ofstream(dir / "Audio/Tick.wav", std::ios::binary) << wav;
+
+  std::vector<std::shared_ptr<engine::AudioClip>> got;
+  host->StartTask(PreLoader::LoadAudio("Audio/Tick", [&](auto c) { got.push_back(c); }));
+  StepsUntil([&] { return !got.empty(); });
+  ASSERT_EQ(got.size(), 1u);
+  ASSERT_TRUE(got[0]);
+  EXPECT_EQ(got[0],
+            engine::Resources::Load<engine::AudioClip>("Audio/Tick"));  // the store's clip, not a copy
+  EXPECT_EQ(got[0]->Samples(), 4);
+  EXPECT_EQ(rt.Roots().size(), 1u);  // nothing instantiated
 }
 
 TEST_F(PreLoaderTest, CachedTemplateStillWaitsOneStepAndParentKeepsLocalPlacement) {

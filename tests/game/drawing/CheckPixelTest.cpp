@@ -60,14 +60,34 @@ TEST_F(CoverageTest, OnlyExactWhiteCountsAndCountsAdd) {
   EXPECT_EQ(check->CountWhite(), 0.0f);
 }
 
-TEST_F(CoverageTest, AFullCoverLeavesNoneAndNoCoverLeavesAll) {
-  rt.Frame(0.02);
-  fill->sizeAreaParent = check->CountWhite();
-  EXPECT_FLOAT_EQ((fill->sizeAreaParent - check->CountWhite()) / fill->sizeAreaParent * 100.0f, 0.0f);
-  auto* paint = Square("paint", -0.5f, {0.95f, 0.5f, 0.6f, 1});
-  paint->sortingOrder = 1;
-  rt.Frame(0.02);
-  EXPECT_FLOAT_EQ((fill->sizeAreaParent - check->CountWhite()) / fill->sizeAreaParent * 100.0f, 100.0f);
+// The counts before and after painting give the covered share of what was rendered: nothing, the
+// left half of the view, all of it.
+TEST_F(CoverageTest, CountsBeforeAndAfterPaintingGiveTheCoveredShare) {
+  struct Case {
+    const char* name;
+    bool paint;
+    float x;
+    float share;
+  };
+  for (const Case& c : {Case{"unpainted", false, 0, 0.0f}, Case{"left half", true, -2.0f, 50.0f},
+                        Case{"all", true, 0.0f, 100.0f}}) {
+    SCOPED_TRACE(c.name);
+    fill->sizeAreaParent = fill->sizeAreaFilling = 0.0f;
+    rt.Frame(0.02);
+    check->CheckingPixelFirst();
+    engine::SpriteRenderer* paint = nullptr;
+    if (c.paint) {
+      paint = Square("paint", -0.5f, {0.95f, 0.5f, 0.6f, 1});
+      paint->GetTransform().localPosition.x = c.x;
+      paint->sortingOrder = 1;
+    }
+    rt.Frame(0.02);
+    check->CheckingPixel();
+    EXPECT_EQ(fill->sizeAreaParent, 128.0f * 128.0f);
+    EXPECT_FLOAT_EQ(fill->CompletionArea(), c.share);
+    if (paint) rt.Destroy(paint->GetObject());
+    rt.Frame(0.02);  // the paint goes at the end of this frame
+  }
 }
 
 }  // namespace

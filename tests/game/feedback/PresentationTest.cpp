@@ -5,10 +5,12 @@
 #include "engine/assets/Template.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/PrefsStore.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/environment/TarnfieldMapController.hpp"
 #include "game/feedback/MusicBars.hpp"
@@ -30,6 +32,30 @@ TEST(ScreenOptimizerTest, ScaleFollowsTheFrameRateWithinFortyAndHundredPercent) 
                         Case{8, 0.4f}, Case{23.2f, 0.8f}}) {
     EXPECT_FLOAT_EQ(ScreenOptimizer::ScaleFor(c.fps), c.scale) << c.fps;
   }
+}
+
+TEST(ScreenOptimizerTest, ManualResolutionsShowTheSizeAndShareAfterTheChange) {
+  struct Case {
+    void (ScreenOptimizer::*change)();
+    const char* text;
+  };
+  const Case cases[] = {
+      {&ScreenOptimizer::ChangeResolutionTo75, "ResoAfter\n406x721\n75%"},
+      {&ScreenOptimizer::ChangeResolution50, "ResoAfter\n271x481\n50%"},
+      {&ScreenOptimizer::ChangeResolutionNormal, "ResoAfter\n541x961\n100%"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::Screen::SetResolution(541, 961);  // odd sizes: a fraction of a pixel counts as a whole one
+    engine::Runtime rt;
+    auto* optimizer = rt.CreateObject("optimizer")->AddComponent<ScreenOptimizer>();
+    auto* after = rt.CreateObject("after")->AddComponent<engine::Text>();
+    optimizer->resoAfter = after;
+    rt.Frame(0.02);  // the first frame takes the native size
+    (optimizer->*c.change)();
+    EXPECT_EQ(after->text, c.text);
+  }
+  engine::Screen::SetResolution(540, 960);
 }
 
 TEST(VolumetricSpotLightTest, BeamOfAngleNinetyAndRangeTenReachesTheConesRadius) {

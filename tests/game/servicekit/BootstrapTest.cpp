@@ -119,6 +119,7 @@ TEST_F(BootstrapTest, TheEnableListSwitchesPackagesOff) {
 }
 
 TEST_F(BootstrapTest, StartupRunsTheAdNetworkFirstOnTheFirstFrame) {
+  engine::Application::IsDebugBuild(true);  // the integration check below runs in development builds
   engine::LogCapture log;
   CreateBootstrap();
   EXPECT_FALSE(ads->IsInitialized()) << "start-up waits for the first frame";

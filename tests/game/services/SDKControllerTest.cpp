@@ -91,11 +91,11 @@ class SDKControllerTest : public ServicesFixture {
   }
 
   // The controller with a hidden video panel, built as the scene carries them.
-  game::SDKController* Create() {
+  game::SDKController* Create(const std::string& package = OWN_PACKAGE) {
     Json root = {
         {"name", "SDK"},
         {"components",
-         {{{"type", "SDKController"}, {"fields", {{"packageApp", OWN_PACKAGE}, {"cpVideo", "#panel"}}}}}},
+         {{{"type", "SDKController"}, {"fields", {{"packageApp", package}, {"cpVideo", "#panel"}}}}}},
         {"children",
          {{{"name", "Panel"},
            {"id", "panel"},
@@ -133,7 +133,8 @@ TEST_F(SDKControllerTest, TheFetchedListIsCachedAndOurOwnPackageIsNeverChosen) {
   Create();
   WaitForRequests();
   EXPECT_EQ(server.Query(), std::string(OWN_PACKAGE) + "|1");
-  EXPECT_EQ(engine::Prefs::GetString("cpvideo"), "{\"apps\":" + apps.dump() + "}");
+  // Entries for this game itself are left out on arrival.
+  EXPECT_EQ(engine::Prefs::GetString("cpvideo"), "{\"apps\":" + Json::array({apps[1], apps[3]}).dump() + "}");
 
   std::set<std::string> shown;
   for (int i = 0; i < 40; ++i) shown.insert(Show());
@@ -147,6 +148,14 @@ TEST_F(SDKControllerTest, TheFetchedListIsCachedAndOurOwnPackageIsNeverChosen) {
   EXPECT_EQ(panel.urlClicked, "https://store.example/" + Showing());
   EXPECT_EQ(panel.gameTitle->text, Showing() == "com.other.one" ? "One" : "Two");
   EXPECT_TRUE(panel.videoPlayer->IsPlaying());
+}
+
+TEST_F(SDKControllerTest, TheQueryCarriesThePackageAsItIsWhateverItHolds) {
+  const std::string package = "com.odd name&plt=7#part";
+  Create(package);
+  WaitForRequests();
+  EXPECT_EQ(server.Hits(), 1);
+  EXPECT_EQ(server.Query(), package + "|1");
 }
 
 TEST_F(SDKControllerTest, AnEmptyListShowsNothingAndFetchesAgain) {
@@ -212,6 +221,48 @@ TEST_F(SDKControllerTest, UnusableRepliesKeepTheListAndTheCache) {
     EXPECT_EQ(controller->cpApps->apps[0].AppPackage(), "com.other.one") << reply.what;
   }
   EXPECT_EQ(server.Hits(), static_cast<int>(std::size(replies)) + 1);
+}
+
+TEST_F(SDKControllerTest, OnlyValidAppsAreKeptAndCached) {
+  auto with = [](const char* key, Json value) {
+    Json app = App("com.other.bad", "Bad");
+    app[key] = std::move(value);
+    return app;
+  };
+  Json good = App("com.other.good", "Good");
+  Json reply = Json::array({
+      with("URL", "javascript:alert(1)"),
+      with("URL", "file:///sdcard/x"),
+      with("URL", "intent://x#Intent;end"),
+      with("URL", "data:text/html,x"),
+      with("URL", "http://store.example/x"),
+      with("URL", "https://user:pw@store.example/x"),
+      with("URL", "https://10.1.2.3/x"),
+      with("URL", ""),
+      with("VideoURL", "http://videos.example/a.mp4"),
+      with("Platform", 1e10),
+      with("Platform", -2147483649LL),
+      with("Platform", 1.5),
+      with("Title", 7),
+      with("Package", ""),
+      App(OWN_PACKAGE, "Us"),
+      "not an app",
+      good,
+  });
+  server.Reply(reply.dump());
+  Create();
+  WaitForRequests();
+  ASSERT_TRUE(controller->cpApps);
+  ASSERT_EQ(controller->cpApps->apps.size(), 1u);
+  EXPECT_EQ(controller->cpApps->apps[0].AppPackage(), "com.other.good");
+  EXPECT_EQ(engine::Prefs::GetString("cpvideo"), "{\"apps\":[" + good.dump() + "]}");
+
+  // A cache written before the checks existed is checked the same way.
+  engine::Prefs::SetString("cpvideo", Json{{"apps", reply}}.dump());
+  auto cached = game::SDKController::ParseApps(engine::Prefs::GetString("cpvideo"), OWN_PACKAGE, "cache");
+  ASSERT_TRUE(cached);
+  ASSERT_EQ(cached->apps.size(), 1u);
+  EXPECT_EQ(cached->apps[0].AppPackage(), "com.other.good");
 }
 
 TEST_F(SDKControllerTest, AnUnreadableCacheIsIgnored) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/ui/UIResult.hpp"
 
@@ -9,19 +10,19 @@ using namespace game;
 namespace {
 
 TEST(ResultGradeTest, BandsAtTheirEdges) {
+  const std::vector<std::string> low = {"You Could do Better!", "Almost There!", "Maybe Next TIme"};
+  const std::vector<std::string> middle = {"Nice Work!", "Good Job!", "What a Talent!"};
+  const std::vector<std::string> high = {"Wow That's Amazing!!", "You Are a Master!!", "Magnificent!!"};
   struct Case {
     float completion;
-    const char* band;
+    const std::vector<std::string>* band;
   };
-  auto bandOf = [](float c) {
-    std::string t = UIResult::GradeText(c, 0);
-    return t == "You Could do Better!" ? "low" : t == "Nice Work!" ? "middle" : "high";
-  };
-  for (const Case& c : {Case{50.0f, "low"}, Case{50.4f, "middle"}, Case{80.0f, "middle"}, Case{80.3f, "high"},
-                        Case{-12.0f, "low"}, Case{100.0f, "high"}})
-    EXPECT_STREQ(bandOf(c.completion), c.band) << c.completion;
-  EXPECT_STREQ(UIResult::GradeText(90, 2), "Magnificent!!");
-  EXPECT_STREQ(UIResult::GradeText(10, 2), "Maybe Next TIme");
+  for (const Case& c : {Case{50.0f, &low}, Case{50.4f, &middle}, Case{80.0f, &middle}, Case{80.3f, &high},
+                        Case{-12.0f, &low}, Case{100.0f, &high}}) {
+    std::vector<std::string> texts;
+    for (int draw = 0; draw < 3; ++draw) texts.emplace_back(UIResult::GradeText(c.completion, draw));
+    EXPECT_EQ(texts, *c.band) << c.completion;
+  }
 }
 
 TEST(ResultGradeTest, FinalTexts) {

@@ -75,4 +75,20 @@ TEST_F(AttributionSdkTest, AnUnwritableJournalIsReportedOnceAndCallsAreKept) {
   EXPECT_EQ(log.Texts(engine::LogLevel::WARNING).size(), 1u);
 }
 
+TEST_F(AttributionSdkTest, BytesThatAreNotUtf8AreJournalledReplacedAndOnlyRecentCallsAreKept) {
+  fs::path journal = folder / "events.jsonl";
+  engine::AttributionSdk sdk(journal);
+  sdk.TrackEvent("bad\xff", {{"level", "\xc3"}});
+  EXPECT_EQ(Read(journal),
+            "{\"sdk\":\"attribution\",\"name\":\"TrackEvent\",\"params\":{\"eventName\":\"bad\xef\xbf\xbd\","
+            "\"values\":{\"level\":\"\xef\xbf\xbd\"}}}\n");
+  EXPECT_EQ(sdk.Calls()[0].params["eventName"], "bad\xff");  // kept as asked in memory
+
+  engine::AttributionSdk unjournalled{fs::path{}};
+  for (std::size_t i = 0; i < engine::RecordedCalls::MAX_KEPT + 3; ++i)
+    unjournalled.TrackEvent("e" + std::to_string(i), {});
+  EXPECT_EQ(unjournalled.Calls().size(), engine::RecordedCalls::MAX_KEPT);
+  EXPECT_EQ(unjournalled.Calls().front().params["eventName"], "e3");
+}
+
 }  // namespace
