@@ -320,10 +320,12 @@ void LevelController::SoundMutedForAds() {
 }
 
 void LevelController::SoundMutedForInterstitial(bool value) {
-  // The base layer comes back only when music is on.
-  if (GameManager* gm = GM(); groove && gm) groove->Mute(value || !gm->BGM());
+  // When the advertisement closes, the page's music comes back only if music is on.
+  GameManager* gm = GM();
+  const bool muted = value || (gm && !gm->BGM());
+  if (groove) groove->Mute(muted);
   for (const auto& item : itemList)
-    if (item && item->ItemBeat()) item->ItemBeat()->Mute(value);
+    if (item && item->ItemBeat()) item->ItemBeat()->Mute(muted);
 }
 
 }  // namespace game

@@ -84,7 +84,7 @@ TEST_F(GameE2E, MusicPlaysOnTheMenuUnderAnEmptyPageAndOnTheResultWithoutClipping
   EXPECT_EQ(run.dump["groove"], 1.0) << "the next page opens with its base layer up";
 }
 
-TEST_F(GameE2E, WithMusicOffTheMenuAndAnEmptyPageAreSilent) {
+TEST_F(GameE2E, WithMusicOffTheMenuAnEmptyPageAndAResultAfterAnAdvertisementAreSilent) {
   Json record = {{"sound", true},
                  {"vibrate", true},
                  {"BGM", false},
@@ -96,8 +96,12 @@ TEST_F(GameE2E, WithMusicOffTheMenuAndAnEmptyPageAreSilent) {
                  {"tutorialDrawing", false},
                  {"tutorialFilling", false}};
   std::ofstream(data_ / "prefs.json") << Json{{"_data", record.dump()}}.dump();
-  Outcome run = Play("until MENU 30\nwait 2\nlisten 1\nclick play\nuntil INGAME 20\nlisten 1");
+  // The third result closes an interstitial advertisement, which mutes the page while it shows.
+  const std::string next = "wait 0.6\nclick nextStage0\nuntil INGAME 20\n";
+  Outcome run = Play("until MENU 30\nwait 2\nlisten 1\nclick play\nuntil INGAME 20\nlisten 1\nfinish\n" +
+                     next + "finish\n" + next + "finish\nad close\nwait 0.5\nlisten 1");
   ASSERT_EQ(run.code, 0) << run.output;
+  ASSERT_EQ(run.dump["sound"].size(), 3u);
   for (const Json& heard : run.dump["sound"]) EXPECT_LT(heard["rmsDb"].get<double>(), -90.0) << heard;
 }
 
