@@ -6,6 +6,10 @@
 
 namespace engine {
 
+void SafeArea::OnEnable() {
+  Apply();
+}
+
 void SafeArea::OnLateFrame() {
   Apply();
 }
@@ -22,7 +26,7 @@ void SafeArea::Apply() {
     authoredPosition_ = rect->anchoredPosition;
     authoredSize_ = rect->sizeDelta;
     captured_ = true;
-  } else if (insets == applied_) {
+  } else if (insets == applied_ && bleed == appliedBleed_) {
     return;
   }
   // Moving the bottom edge by b and the top edge by -t changes the height by -(b + t) and the
@@ -33,6 +37,9 @@ void SafeArea::Apply() {
   rect->anchoredPosition = {authoredPosition_.x,
                             authoredPosition_.y + bottom - (bottom + top) * rect->pivot.y};
   applied_ = insets;
+  appliedBleed_ = bleed;
+  // Folded into the transforms at once, so presses and drawing see the new place this frame.
+  RectTransform::ApplyLayout(*GetObject());
 }
 
 }  // namespace engine

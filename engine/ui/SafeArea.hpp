@@ -17,6 +17,8 @@ class SafeArea : public Behaviour {
   bool bleed = false;
   ENGINE_REFLECT(SafeArea, bleed)
 
+  // Applied as the widget shows, so its first frame is already clear of the insets.
+  void OnEnable() override;
   void OnLateFrame() override;
   // Applies the current insets to the rectangle now.
   void Apply();
@@ -25,6 +27,7 @@ class SafeArea : public Behaviour {
   glm::vec2 authoredPosition_{0.0f};
   glm::vec2 authoredSize_{0.0f};
   glm::vec2 applied_{0.0f};  // the bottom and top insets applied last, canvas units
+  bool appliedBleed_ = false;
   bool captured_ = false;
 };
 

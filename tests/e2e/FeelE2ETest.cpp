@@ -53,8 +53,9 @@ TEST_F(GameE2E, PageAndPencilCaseStayInViewAndControlsClearOfTheInsetsOnPhoneScr
   for (Size size : {Size{540, 720}, Size{540, 960}, Size{540, 1170}, Size{540, 1200}, Size{540, 1260}}) {
     const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
     const std::string menu = At(name + "-menu.json"), level = At(name + "-level.json");
-    Outcome run = Play("until MENU 30\nwait 1\ndump " + menu + "\nclick play\nuntil INGAME 20\ndump " +
-                           level + "\nfinish\nuntil RESULT 20\nwait 1.5",
+    // Play is pressed the moment the menu shows: a screen is clear of the insets from its first frame.
+    Outcome run = Play("until MENU 30\ndump " + menu + "\nclick play\nuntil INGAME 20\ndump " + level +
+                           "\nfinish\nuntil RESULT 20\nwait 1.5",
                        "--size " + name + " --safe-area 80,60");
     ASSERT_EQ(run.code, 0) << name << "\n" << run.output;
     ExpectFramed(Read(name + "-menu.json"), size.width, size.height, name + " menu");
