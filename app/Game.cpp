@@ -1,5 +1,8 @@
 #include "Game.hpp"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -7,6 +10,8 @@
 
 #include "AdOverlay.hpp"
 #include "GameHarness.hpp"
+#include "MemoryReport.hpp"
+#include "Monkey.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/assets/Resources.hpp"
@@ -15,7 +20,13 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/backend/web/WebPage.hpp"
+#else
 #include "engine/backend/sdl/SdlWindow.hpp"
+#endif
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -74,7 +85,7 @@ void ConnectServices(WebPump& pump) {
   game::SDKController::webRequests = &pump.requests;
   game::SDKController::gameHoldsPause = [] {
     game::UIManager* ui = Find<game::UIManager>();
-    return ui && ui->currState == game::UISTATE::PAUSE;
+    return ui && ui->Paused();
   };
   game::AdsZORManager::soundMutedForAds = [] {
     if (game::LevelController* level = CurrentLevel()) level->SoundMutedForAds();
@@ -144,31 +155,72 @@ engine::RenderTexture* Framebuffer() {
   return render ? &render->Screen() : nullptr;
 }
 
-int RunHeadless(engine::Runtime& runtime, const Options& options) {
+void AddHarnessCommands() {
   engine::Harness::AddCoreCommands();
   AddGameCommands();
+  engine::Harness::AddCommand(
+      {"restart", 0, 0, "no arguments", [](engine::ScriptDriver& d, const auto&, std::string&) {
+         // Ends this run of the game; the lines after it run in a new one.
+         d.quitRequested = true;
+         return true;
+       }});
+}
+
+// One run of the game headless: its part of the script, then the random player when it plays.
+// A run that ends only because the game is started again writes no dump.
+struct Session {
+  std::vector<engine::ScriptLine> script;
+  bool last = true;
+  Monkey* monkey = nullptr;
+  bool again = false;  // set by the run: the game quit and the next run goes on
+};
+
+std::string ReplayFile(const Options& options) {
+  return options.dataDir + "/monkey-seed-" + std::to_string(options.seed) + ".txt";
+}
+
+int RunHeadless(engine::Runtime& runtime, const Options& options, Session& session) {
+  AddHarnessCommands();
   engine::HeadlessOptions headless;
   headless.dt = options.dt;
-  headless.frames = options.frames;
-  headless.seconds = options.seconds;
-  headless.dumpFile = options.dump;
   headless.scriptFile = options.script;
+  headless.script = session.script;
+  if (session.last && !session.monkey) {
+    headless.frames = options.frames;
+    headless.seconds = options.seconds;
+  }
+  Monkey* monkey = session.monkey;
   if (options.autoplay) {
     long levels = options.autoplayLevels;
     headless.program = [levels](engine::ScriptDriver& d) { return RunAutoplay(d, levels); };
+  } else if (monkey) {
+    headless.program = [monkey](engine::ScriptDriver& d) {
+      monkey->Run(d);
+      return 0;
+    };
   } else if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) {
     headless.seconds = 10;
   }
-  if (!options.script.empty()) {
+  engine::HeadlessRunner runner(runtime, std::move(headless));
+  if (monkey) runner.afterFrame = [&runner, monkey](double) { monkey->AfterFrame(runner); };
+  int code = runner.Run();
+  if (monkey && monkey->Broken()) {
+    std::string replay = ReplayFile(options);
+    monkey->WriteScript(replay, options.dt, options.seed);
+    engine::Log::Error("Monkey: " + monkey->Why() + "; the events so far are in " + replay);
+    std::cerr << "scrapbeat: the random player broke an invariant: " << monkey->Why()
+              << " (replay: " << replay << ")\n";
+    code = 6;
+  }
+  session.again = code == 0 && runner.quitRequested && (monkey ? !monkey->Finished() : !session.last);
+  if (!session.again && !options.dump.empty()) {
     std::string error;
-    if (!engine::ParseScript(options.script, headless.script, error)) {
-      std::cerr << "scrapbeat: " << error << "\n";
-      return 2;
+    if (!engine::Harness::WriteDump(options.dump, error)) {
+      engine::Log::Error(error);
+      if (code == 0) code = 4;
     }
   }
-  engine::HeadlessRunner runner(runtime, std::move(headless));
-  int code = runner.Run();
-  if (!options.screenshot.empty()) {
+  if (!options.screenshot.empty() && !session.again) {
     if (engine::RenderSystem* render = engine::RenderSystem::Current()) render->RenderScreen();
     engine::RenderTexture* frame = Framebuffer();
     if (!frame || !frame->SavePng(options.screenshot)) {
@@ -179,9 +231,26 @@ int RunHeadless(engine::Runtime& runtime, const Options& options) {
   return code;
 }
 
-}  // namespace
+#ifdef __EMSCRIPTEN__
+// The page goes on after main returns, so what the game runs on lives as long as the page.
+int RunPage(const Options& options) {
+  static engine::PrefsStore store(options.dataDir);
+  engine::Prefs::Use(&store);
+  static engine::Runtime runtime;
+  // A player gets new compliments and reminders each visit, as in the window.
+  std::uint64_t seed = options.seed;
+  if (!options.seedGiven) seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+  runtime.GetRandom().Seed(seed);
+  AddSystems(runtime, true);
+  AddRuntimeDump(runtime);
+  AddGameDump();
+  if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
+  engine::WebPage::Run(runtime, Framebuffer);
+  return 0;
+}
+#endif
 
-int RunGame(const Options& options) {
+int RunOnce(const Options& options, Session& session) {
   engine::Application::DataPath(options.dataDir);
   engine::Screen::SetResolution(options.width, options.height);
   engine::Screen::SetInsets(options.insetTop, options.insetBottom);
@@ -189,11 +258,18 @@ int RunGame(const Options& options) {
   engine::Resources::WaitOnPoll(options.headless);
   game::RegisterAllTypes(SAMPLE_RATE);
 
+#ifdef __EMSCRIPTEN__
+  if (!options.headless) return RunPage(options);
+#endif
   engine::PrefsStore store(options.dataDir);
   engine::Prefs::Use(&store);
 
   int code = 0;
   {
+#ifdef __EMSCRIPTEN__
+    struct NoWindow {};  // the page runs in RunPage; here only headless runs
+    std::unique_ptr<NoWindow> window;
+#else
     std::unique_ptr<engine::SdlWindow> window;
     if (!options.headless) {
       window = std::make_unique<engine::SdlWindow>(options.width, options.height, "Scrapbeat");
@@ -203,6 +279,7 @@ int RunGame(const Options& options) {
         return 2;
       }
     }
+#endif
     engine::Runtime runtime;
     // Headless runs repeat; a player in a window gets new compliments and reminders each run.
     std::uint64_t seed = options.seed;
@@ -212,6 +289,7 @@ int RunGame(const Options& options) {
     AddSystems(runtime, window != nullptr);
     AddRuntimeDump(runtime);
     AddGameDump();
+    if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
     if (options.widgetDemo) {
       engine::BuildWidgetDemo();
       AddAdButtonsToWidgetDemo();
@@ -220,12 +298,102 @@ int RunGame(const Options& options) {
     } else if (!engine::LoadScene("Scenes/Main"))
       engine::Log::Error("The game cannot start without its main scene");
 
-    code = window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options);
+#ifdef __EMSCRIPTEN__
+    code = RunHeadless(runtime, options, session);
+#else
+    code =
+        window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options, session);
+#endif
     DisconnectServices();
   }
+  if (options.rss) MemoryReport::ReportPeak();
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);
   return code;
 }
 
+// A script cut into runs of the game at its restart lines (each run keeps the line that ends it).
+std::vector<std::vector<engine::ScriptLine>> Runs(const std::vector<engine::ScriptLine>& script) {
+  std::vector<std::vector<engine::ScriptLine>> runs(1);
+  for (const auto& line : script) {
+    runs.back().push_back(line);
+    if (line.command->name == "restart") runs.emplace_back();
+  }
+  return runs;
+}
+
+// Runs the game in a child process and hands the random player's progress back through a pipe;
+// a restart thus starts the game exactly as a new launch on the same data folder would.
+int RunChild(const Options& options, Session& session, Monkey& monkey) {
+  int channel[2];
+  if (::pipe(channel) != 0) return 2;
+  std::cout.flush();
+  std::cerr.flush();
+  pid_t child = ::fork();
+  if (child < 0) return 2;
+  if (child == 0) {
+    ::close(channel[0]);
+    int code = RunOnce(options, session);
+    std::string report = std::string(session.again ? "again" : "end") + "\n" + monkey.Progress();
+    for (std::size_t sent = 0; sent < report.size();) {
+      ssize_t n = ::write(channel[1], report.data() + sent, report.size() - sent);
+      if (n <= 0) break;
+      sent += static_cast<std::size_t>(n);
+    }
+    ::close(channel[1]);
+    std::cout.flush();
+    std::exit(code);
+  }
+  ::close(channel[1]);
+  std::string report;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  auto newline = report.find('\n');
+  session.again = report.compare(0, newline, "again") == 0;
+  if (newline != std::string::npos && session.monkey) monkey.TakeProgress(report.substr(newline + 1));
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+  Session session;
+  if (!options.headless || options.widgetDemo) return RunOnce(options, session);
+  if (!options.script.empty()) {
+    AddHarnessCommands();
+    std::string error;
+    if (!engine::ParseScript(options.script, session.script, error)) {
+      std::cerr << "scrapbeat: " << error << "\n";
+      return 2;
+    }
+  }
+  auto runs = Runs(session.script);
+  if (runs.size() == 1 && options.monkey < 0) return RunOnce(options, session);
+  // Each run of the game in a process of its own; the random player plays in the last one and is
+  // started again, with what it has done so far, whenever the player quits the game.
+  Monkey monkey(options.monkey, options.seed);
+  for (std::size_t run = 0;; run = std::min(run + 1, runs.size())) {
+    session.script = run < runs.size() ? runs[run] : std::vector<engine::ScriptLine>();
+    session.last = run + 1 >= runs.size();
+    session.monkey = session.last && options.monkey >= 0 ? &monkey : nullptr;
+    int code = RunChild(options, session, monkey);
+    if (code != 0 || !session.again) return code;
+    if (session.monkey) monkey.AddLine("restart");
+  }
+}
+
 }  // namespace app
+
+#ifdef __EMSCRIPTEN__
+// The page's state dump, as the headless harness writes it, for the browser tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PageDump() {
+  static std::string text;
+  text = engine::Harness::Dump().dump();
+  return text.c_str();
+}
+#endif

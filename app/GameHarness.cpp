@@ -1,7 +1,5 @@
 #include "GameHarness.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "MemoryReport.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioSink.hpp"
 #include "engine/backend/headless/Harness.hpp"
@@ -31,6 +30,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/EventRouter.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 #include "game/core/GameManager.hpp"
@@ -147,10 +148,29 @@ bool Numbers(const Args& args, std::size_t from, std::size_t count, std::vector<
   return true;
 }
 
+// Why a press at this screen point would not reach what the command aims at; empty when it would.
+// `widget` names the widget the press is meant for; empty when it is meant for the page.
+std::string Covered(glm::vec2 at, const std::string& widget) {
+  engine::AdMediationSdk* ads = engine::AdMediationSdk::Current();
+  if (ads && ads->Showing()) return "an advertisement covers the screen";
+  engine::Graphic* hit = engine::EventRouter::HitTest(at);
+  if (!hit) return widget.empty() ? "" : "nothing takes a press there";
+  for (const engine::Object* o = hit->GetObject(); o && !widget.empty(); o = o->Parent())
+    if (o->name == widget) return "";
+  game::UIManager* ui = Find<game::UIManager>();
+  if (ui && hit->GetObject() == ui->raycast.Get())
+    return "the input blocker is up (a change of screen is under way)";
+  return "'" + hit->GetObject()->name + "' covers it";
+}
+
 bool Click(ScriptDriver& d, const std::string& name, std::string& error) {
-  auto at = engine::FindClickableWidget(name);
+  auto at = engine::FindShownWidget(name);
   if (!at) {
     error = "no shown, interactable widget is called '" + name + "'";
+    return false;
+  }
+  if (std::string why = Covered(*at, name); !why.empty()) {
+    error = "'" + name + "' cannot be pressed: " + why;
     return false;
   }
   Tap(d, *at);
@@ -188,6 +208,16 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
     error = "there is no main camera";
     return false;
   }
+  game::GameManager* gm = Find<game::GameManager>();
+  game::UIManager* ui = Find<game::UIManager>();
+  std::string why = Covered(*a, "");
+  if (why.empty() && !(ui && ui->PageInPlay() && gm && gm->IsGameplay()))
+    why = "stickers cannot be dragged now (the state is " +
+          std::string(ui ? game::UISTATEName(ui->currState) : "unknown") + ")";
+  if (!why.empty()) {
+    error = "sticker " + std::to_string(i) + " cannot be dragged: " + why;
+    return false;
+  }
   Drag(d, *a, *b, 0.25);
   return true;
 }
@@ -195,7 +225,7 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
 bool InGameReady() {
   game::UIManager* ui = Find<game::UIManager>();
   game::GameManager* gm = Find<game::GameManager>();
-  return ui && gm && ui->currState == game::UISTATE::INGAME && gm->IsGameplay();
+  return ui && gm && ui->PageInPlay() && gm->IsGameplay();
 }
 
 // The state is applied and no other change is pending (the input blocker is down).
@@ -281,14 +311,6 @@ bool SoakInterruptions(ScriptDriver& d, engine::Random& random, std::string& err
   BackKey(d);
   if (!d.RunUntil(InGameReady, 5.0)) return (error = "the back key did not resume the level", false);
   return true;
-}
-
-// Resident memory in MiB, read from the process's own statistics; 0 where they are not readable.
-double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  if (!(statm >> pages >> resident)) return 0.0;
-  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // Completes the current level as a player would: every sticker to its spot, then the phase that
@@ -640,6 +662,33 @@ void AddGameDump() {
     for (const std::string& name : engine::ClickableWidgets()) out.push_back(name);
     return out;
   });
+  // Where a finger would go to move each sticker, in screen pixels from the bottom-left: where it
+  // is and where it belongs. The browser tests drag with touches there.
+  Harness::AddDump("stickerDrags", [] {
+    Json out = Json::array();
+    game::LevelController* level = Level();
+    for (std::size_t i = 0; level && i < level->itemList.size(); ++i) {
+      engine::Object* root = level->itemList[i] ? level->itemList[i]->GetObject()->Parent() : nullptr;
+      if (!root) continue;
+      glm::vec3 from = root->transform.Position();
+      glm::vec2 spot = SpotOf(*level, i);
+      auto a = WorldToScreen(from);
+      auto b = WorldToScreen({spot.x, spot.y, from.z});
+      if (a && b) out.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
+    }
+    return out;
+  });
+  // Where each of them sits on screen, for scripts that press them as raw taps.
+  Harness::AddDump("widgets", [] {
+    Json out = Json::object();
+    for (const std::string& name : engine::ClickableWidgets())
+      if (auto at = engine::FindClickableWidget(name)) out[name] = {at->x, at->y};
+    return out;
+  });
+  Harness::AddDump("results", [] {
+    game::UIManager* ui = Find<game::UIManager>();
+    return ui ? Json(ui->ResultsShown()) : Json(nullptr);
+  });
   Harness::AddDump("record", [] {
     game::GameManager* gm = Find<game::GameManager>();
     return gm ? engine::WriteValue(gm->Record()) : Json(nullptr);
@@ -674,10 +723,13 @@ void AddGameDump() {
       engine::Object* root = item->GetObject()->Parent();
       glm::vec3 p = root ? root->transform.Position() : glm::vec3(0.0f);
       game::PlayerControl* control = item->PlayerControl();
+      glm::vec4 tint = control && control->sprite ? control->sprite->color : glm::vec4(0.0f);
       out.push_back({{"placed", control && control->IsComplete()},
                      {"x", p.x},
                      {"y", p.y},
-                     {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f}});
+                     {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f},
+                     {"muted", item->ItemBeat() && item->ItemBeat()->Mute()},
+                     {"tint", {tint.r, tint.g, tint.b, tint.a}}});
     }
     return out;
   });

@@ -38,6 +38,8 @@ Options:
   --dump FILE.json      (headless) write the state dump at exit
   --screenshot FILE.png (headless) save the last frame at exit
   --autoplay [LEVELS]   (headless) let the bot play; optionally a number of levels to play
+  --monkey N            (headless) a seeded random player sends N events and checks the game's
+                        invariants every frame; exits with 6 and a replay script when one breaks
   --widget-demo         open the widget demo scene instead of the game
   --data-dir DIR        where saves go (default: $XDG_DATA_HOME/scrapbeat)
   --assets DIR          the resources store (default: the assets folder next to the build)
@@ -46,6 +48,8 @@ Options:
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
   --seed N              seed of every random choice (default 1 headless, a new one in a window)
   --debug               run as a development build: its log lines and the SDKs' debug checks
+  --rss                 report resident memory at the menu, in the first level and its peak at
+                        exit; in the window, quit once the menu has been reported
   --help                show this text
   --version             show the version
 )";
@@ -73,6 +77,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.widgetDemo = true;
     } else if (a == "--debug") {
       out.debugBuild = true;
+    } else if (a == "--rss") {
+      out.rss = true;
     } else if (a == "--autoplay") {
       out.autoplay = true;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
@@ -80,6 +86,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
           error = "--autoplay takes a positive number of levels, not '" + args[i] + "'";
           return false;
         }
+      }
+    } else if (a == "--monkey") {
+      if (!value(v)) return false;
+      if (!ParseNumber(v, out.monkey) || out.monkey < 0) {
+        error = "--monkey needs a number of events, not '" + v + "'";
+        return false;
       }
     } else if (a == "--frames") {
       if (!value(v)) return false;
@@ -146,8 +158,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return false;
     }
   }
-  if (!out.headless && (!out.script.empty() || !out.dump.empty() || out.frames >= 0 || out.seconds >= 0)) {
-    error = "--script, --dump, --frames and --seconds need --headless";
+  if (!out.headless &&
+      (!out.script.empty() || !out.dump.empty() || out.frames >= 0 || out.seconds >= 0 || out.monkey >= 0)) {
+    error = "--script, --dump, --frames, --seconds and --monkey need --headless";
     return false;
   }
   return true;

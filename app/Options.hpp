@@ -12,10 +12,12 @@ struct Options {
   bool autoplay = false;
   bool widgetDemo = false;
   bool debugBuild = false;  // behave as a development build, whatever the build type
+  bool rss = false;
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;
   long autoplayLevels = -1;
+  long monkey = -1;  // random events to send; 0 checks the invariants of a script's run only
   std::string script;
   std::string dump;
   std::string screenshot;

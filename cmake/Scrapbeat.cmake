@@ -5,25 +5,52 @@
 # propagates its include root, so a module can include exactly the headers of the modules
 # it links, and a wrong-way include (the runtime including game code) fails to compile.
 
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 
 set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror
-    # GCC 12 reports these falsely in optimised builds (std::string and std::vector internals).
-    -Wno-error=restrict -Wno-error=free-nonheap-object)
+    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports these falsely in optimised builds (std::string and std::vector internals).
+  list(APPEND SCRAPBEAT_WARNINGS -Wno-error=restrict -Wno-error=free-nonheap-object)
+endif()
+if(EMSCRIPTEN)
+  # clang reports a frame task that starts itself again as endless recursion.
+  list(APPEND SCRAPBEAT_WARNINGS -Wno-infinite-recursion)
+endif()
 
 # Same game everywhere: a fused multiply-add rounds once where a multiply and an add round twice, and
 # compilers fuse by default wherever the target has the instruction (ARM, x86 with AVX2 kernels), so
 # positions, scores and pixels would differ between machines. Every expression rounds as written.
 add_compile_options(-ffp-contract=off)
 
+# Each function and datum in a section of its own, so that the linker drops what nothing calls
+# (about a tenth of the game's binary).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
+endif()
+
 if(SCRAPBEAT_SANITIZE)
   # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+if(SCRAPBEAT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SCRAPBEAT_FUZZ needs clang (the fuzz preset sets it)")
+  endif()
+  # clang 14 cannot emit coroutines with both coverage and the indirect-call type check ("function").
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize=function
+                      -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize=function)
+  # Pragmas name GCC-only warnings; a frame task that starts itself again is not recursion.
+  list(APPEND SCRAPBEAT_WARNINGS -Wno-unknown-warning-option -Wno-infinite-recursion)
 endif()
 if(SCRAPBEAT_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

@@ -111,14 +111,14 @@ void BM_SumFloor(benchmark::State& state) {
       std::fill(left.begin(), left.end(), 0.0f);
       std::fill(right.begin(), right.end(), 0.0f);
       for (const auto& clip : tracks) {
-        const float* src = clip->Data().data() + 2 * start;
+        const float* src = clip->Float().data() + 2 * start;
         for (std::size_t i = 0; i < frames; ++i) {
           left[i] += src[2 * i];
           right[i] += src[2 * i + 1];
         }
       }
       for (int k = 0; k < ONE_SHOTS; ++k) {
-        const float* src = shot->Data().data() + start;
+        const float* src = shot->Float().data() + start;
         for (std::size_t i = 0; i < frames; ++i) {
           left[i] += src[i];
           right[i] += src[i];

@@ -67,14 +67,50 @@ std::shared_ptr<engine::Texture> Sticker(int kind, Color32 top, Color32 bottom) 
   return t;
 }
 
+// A soft two-colour pattern at alpha 0x80 in every texel.
+std::shared_ptr<engine::Texture> Veil(Color32 a, Color32 b) {
+  constexpr int SIZE = 128;
+  auto t = std::make_shared<engine::Texture>(SIZE, SIZE);
+  for (int py = 0; py < SIZE; ++py)
+    for (int px = 0; px < SIZE; ++px) {
+      const float m =
+          0.5f + 0.5f * std::sin(static_cast<float>(px) * 0.11f) * std::cos(static_cast<float>(py) * 0.07f);
+      const auto mix = [m](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * m));
+      };
+      t->SetPixel32(px, py, {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), 0x80});
+    }
+  t->Apply();
+  return t;
+}
+
+// The corners of a sprite whose texture is 2 * half texels wide, as the peers draw them.
+void Place(PlacedSprite& p, float half) {
+  const glm::vec2 axisX(std::cos(p.angle) * half * p.scale, std::sin(p.angle) * half * p.scale);
+  const glm::vec2 axisY(-axisX.y, axisX.x);
+  const glm::vec2 offsets[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int k = 0; k < 4; ++k)
+    p.corners[k] = {p.centre + axisX * offsets[k].x + axisY * offsets[k].y,
+                    {(offsets[k].x + 1.0f) * 0.5f, (offsets[k].y + 1.0f) * 0.5f}};
+}
+
 }  // namespace
 
-BenchScene::BenchScene() {
+const char* SceneName(SceneKind kind) {
+  return kind == SceneKind::OPAQUE ? "opaque" : "translucent";
+}
+
+BenchScene::BenchScene(SceneKind kind) {
   camera.projection = engine::ProjectionMode::ORTHOGRAPHIC;
   camera.orthographicSize = HEIGHT / PIXELS_PER_UNIT / 2.0f;
   camera.world = glm::translate(
       glm::mat4(1.0f), glm::vec3(WIDTH / PIXELS_PER_UNIT / 2.0f, HEIGHT / PIXELS_PER_UNIT / 2.0f, -10.0f));
   camera.backgroundColor = background;
+  if (kind == SceneKind::TRANSLUCENT) {
+    BuildTranslucent();
+    return;
+  }
 
   textures = {Sticker(0, {250, 120, 90, 255}, {230, 70, 80, 255}),
               Sticker(1, {90, 180, 240, 255}, {60, 110, 220, 255}),
@@ -100,12 +136,7 @@ BenchScene::BenchScene() {
     p.centre = {half + (WIDTH - 2.0f * half) * unit(random), half + (HEIGHT - 2.0f * half) * unit(random)};
     p.angle = 6.2831853f * unit(random);
     p.tint = i % 4 == 3 ? Color{1.0f, 1.0f, 1.0f, 0.7f} : Color{1.0f, 1.0f, 1.0f, 1.0f};
-    const glm::vec2 axisX(std::cos(p.angle) * 128.0f * p.scale, std::sin(p.angle) * 128.0f * p.scale);
-    const glm::vec2 axisY(-axisX.y, axisX.x);
-    const glm::vec2 offsets[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (int k = 0; k < 4; ++k)
-      p.corners[k] = {p.centre + axisX * offsets[k].x + axisY * offsets[k].y,
-                      {(offsets[k].x + 1.0f) * 0.5f, (offsets[k].y + 1.0f) * 0.5f}};
+    Place(p, 128.0f);
     spriteAreaInScreens += double{p.scale} * p.scale * 256.0 * 256.0 / (double{WIDTH} * HEIGHT);
     placed.push_back(p);
   }
@@ -153,6 +184,28 @@ BenchScene::BenchScene() {
     for (const engine::Vertex& v : triangles)
       line.triangles.push_back({v.position.x * PIXELS_PER_UNIT, v.position.y * PIXELS_PER_UNIT});
     lines.push_back(std::move(line));
+  }
+}
+
+void BenchScene::BuildTranslucent() {
+  textures = {Veil({250, 120, 90, 255}, {90, 180, 240, 255}), Veil({255, 220, 90, 255}, {60, 170, 110, 255})};
+  for (const auto& t : textures)
+    sprites.push_back(engine::Sprite::FromTexture(t, {0.5f, 0.5f}, PIXELS_PER_UNIT));
+  // 40 rotated squares of 600 pixels, each over most of the others: about seven screens of blending.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  constexpr int COUNT = 40;
+  constexpr float SIDE = 600.0f;
+  for (int i = 0; i < COUNT; ++i) {
+    PlacedSprite p;
+    p.texture = i % 2;
+    p.scale = SIDE / 128.0f;
+    p.centre = {SIDE * 0.5f + (WIDTH - SIDE) * unit(random), SIDE * 0.5f + (HEIGHT - SIDE) * unit(random)};
+    p.angle = 6.2831853f * unit(random);
+    p.tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    Place(p, 64.0f);
+    spriteAreaInScreens += double{SIDE} * SIDE / (double{WIDTH} * HEIGHT);
+    placed.push_back(p);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The benchmark scene, built once and shared by every renderer under test: sticker-like sprites
-// (opaque bodies, white die-cut borders, soft shadows, transparent margins), two text blocks and a
-// few wide polylines, at 1080 x 1920.
+// The benchmark scenes, built once and shared by every renderer under test, at 1080 x 1920:
+// - opaque: sticker-like sprites (opaque bodies, white die-cut borders, soft shadows, transparent
+//   margins), two text blocks and a few wide polylines;
+// - translucent: 40 rotated squares of 600 pixels at alpha 0x80, about seven screens of blending,
+//   where nothing is hidden behind anything else.
 #include <memory>
 #include <vector>
 
@@ -49,9 +51,12 @@ struct Line {
   std::vector<glm::vec2> triangles;  // pixels
 };
 
+enum class SceneKind { OPAQUE, TRANSLUCENT };
+const char* SceneName(SceneKind kind);
+
 class BenchScene {
  public:
-  BenchScene();
+  explicit BenchScene(SceneKind kind);
 
   engine::CameraParams camera;
   engine::Color background{0.96f, 0.93f, 0.86f, 1.0f};
@@ -65,6 +70,9 @@ class BenchScene {
 
   // What our renderer draws each frame: the world list (sprites, lines) and the canvas (texts).
   void Fill(engine::DrawList& world, engine::DrawList& canvas) const;
+
+ private:
+  void BuildTranslucent();
 };
 
 }  // namespace bench

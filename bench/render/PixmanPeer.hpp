@@ -1,6 +1,8 @@
 #pragma once
-// The benchmark scene drawn with pixman: one OVER composite per sprite through its affine
-// transform with bilinear filtering, one per glyph, triangles for the lines.
+// The benchmark scene drawn with pixman as its experts set it up: a8r8g8b8 images (the format of
+// its bilinear affine fast paths), one image per sprite whose transform is set once, one OVER
+// composite per sprite with bilinear filtering, a8 glyph masks, triangles for the lines. pixman
+// draws on one thread.
 #include <cstdint>
 #include <vector>
 
@@ -19,13 +21,12 @@ class PixmanPeer {
 
   void Frame();
   // Bottom row first, premultiplied RGBA.
-  const std::vector<std::uint32_t>& Pixels() const { return bits_; }
+  std::vector<std::uint32_t> Pixels() const;
 
  private:
   struct SpriteJob {
     pixman_image_t* source;
     pixman_image_t* mask;
-    pixman_transform_t transform;
     int x, y, width, height;
   };
   struct GlyphJob {
@@ -38,12 +39,16 @@ class PixmanPeer {
     std::vector<pixman_triangle_t> triangles;
   };
 
-  pixman_image_t* Wrap(const engine::Texture& texture);
+  void Store(const engine::Texture& texture);
+  pixman_image_t* Wrap(std::vector<std::uint32_t>& pixels, int width, int height,
+                       const pixman_transform_t* transform);
+  pixman_image_t* GlyphMask(const engine::Texture& page);
 
   std::vector<std::uint32_t> bits_;
   pixman_image_t* target_ = nullptr;
   pixman_color_t background_{};
   std::vector<std::vector<std::uint32_t>> storage_;
+  std::vector<std::vector<std::uint8_t>> masks_;
   std::vector<pixman_image_t*> images_;
   std::vector<SpriteJob> sprites_;
   std::vector<GlyphJob> glyphs_;

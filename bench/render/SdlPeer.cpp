@@ -1,6 +1,7 @@
 #include "SdlPeer.hpp"
 
 #include <stdexcept>
+#include <string>
 
 namespace bench {
 namespace {
@@ -17,11 +18,28 @@ SDL_Vertex Vertex(glm::vec2 p, glm::vec2 uv, SDL_Color color) {
 
 }  // namespace
 
-SdlPeer::SdlPeer(const BenchScene& scene) {
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface_) throw std::runtime_error(SDL_GetError());
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) throw std::runtime_error(SDL_GetError());
+SdlPeer::SdlPeer(const BenchScene& scene, Backend backend, int threads) : backend_(backend) {
+  if (backend == Backend::SOFTWARE) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) throw std::runtime_error(SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) throw std::runtime_error(SDL_GetError());
+  } else {
+    // Mesa reads these when the GL driver starts, so the video subsystem starts afresh per peer.
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
+    window_ = SDL_CreateWindow("bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window_) throw std::runtime_error(SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) throw std::runtime_error(SDL_GetError());
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, WIDTH, HEIGHT);
+    if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) throw std::runtime_error(SDL_GetError());
+    readBack_.resize(static_cast<std::size_t>(WIDTH) * HEIGHT);
+  }
+  // Untextured batches (the lines) blend with the renderer's draw blend mode.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   background_ = ToSdl(scene.background);
   for (const auto& t : scene.textures) textures_.push_back(Upload(*t));
   for (const PlacedSprite& p : scene.placed) {
@@ -55,15 +73,21 @@ SdlPeer::SdlPeer(const BenchScene& scene) {
 
 SdlPeer::~SdlPeer() {
   for (SDL_Texture* t : textures_) SDL_DestroyTexture(t);
+  if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
 }
 
 SDL_Texture* SdlPeer::Upload(const engine::Texture& texture) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                      texture.Width(), texture.Height());
   if (!t) throw std::runtime_error(SDL_GetError());
-  SDL_UpdateTexture(t, nullptr, texture.Pixels().data(), texture.Width() * 4);
+  const std::vector<engine::Color32> pixels = texture.StraightPixels();
+  SDL_UpdateTexture(t, nullptr, pixels.data(), texture.Width() * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
@@ -75,15 +99,22 @@ void SdlPeer::Frame() {
   for (const Batch& b : batches_)
     SDL_RenderGeometry(renderer_, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
                        b.indices.data(), static_cast<int>(b.indices.size()));
-  SDL_RenderFlush(renderer_);
+  if (backend_ == Backend::LLVMPIPE) {
+    // Reading the frame back waits for the rasterizer, as a screenshot or a CPU compositor would.
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(), WIDTH * 4);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
 }
 
 std::vector<std::uint32_t> SdlPeer::Pixels() const {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(WIDTH) * HEIGHT);
-  const auto* bytes = static_cast<const std::uint8_t*>(surface_->pixels);
+  const auto* bytes = surface_ ? static_cast<const std::uint8_t*>(surface_->pixels)
+                               : reinterpret_cast<const std::uint8_t*>(readBack_.data());
+  const int pitch = surface_ ? surface_->pitch : WIDTH * 4;
   for (int y = 0; y < HEIGHT; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(
-        bytes + static_cast<std::ptrdiff_t>(HEIGHT - 1 - y) * surface_->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(HEIGHT - 1 - y) * pitch);
     std::copy(row, row + WIDTH, out.begin() + static_cast<std::ptrdiff_t>(y) * WIDTH);
   }
   return out;

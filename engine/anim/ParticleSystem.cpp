@@ -52,11 +52,11 @@ void ParticleSystem::Emit(int count) {
   float cone = glm::radians(std::clamp(coneAngle, 0.0f, 180.0f));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
-    p.lifetime = std::max(Draw(startLifetime), 0.0f);
-    float speed = Draw(startSpeed);
-    p.startSize = std::max(Draw(startSize), 0.0f);
-    p.rotation = Draw(startRotation);
-    p.angularVelocity = Draw(angularVelocity);
+    p.lifetime = std::max(Between(startLifetime), 0.0f);
+    float speed = Between(startSpeed);
+    p.startSize = std::max(Between(startSize), 0.0f);
+    p.rotation = Between(startRotation);
+    p.angularVelocity = Between(angularVelocity);
     float blend = random_.Value();
     p.startColor = startColor * (1.0f - blend) + startColorAlt * blend;
     // A direction within the cone around +Y, uniform over the sphere's cap.

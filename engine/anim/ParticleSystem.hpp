@@ -114,7 +114,7 @@ class ParticleSystem : public Drawable {
   void OnDisable() override;
 
  private:
-  float Draw(glm::vec2 range) { return random_.FloatRange(range.x, range.y); }
+  float Between(glm::vec2 range) { return random_.FloatRange(range.x, range.y); }
   void Emit(int count);
   void EmitOver(float seconds);
 

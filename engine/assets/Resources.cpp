@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ struct Loader {
 struct Store {
   std::string root = "assets";
   bool waitOnPoll = false;
+  bool arriving = false;
   std::vector<Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
@@ -110,6 +112,13 @@ bool Resources::WaitOnPoll() {
   return S().waitOnPoll;
 }
 
+void Resources::Arriving(bool arriving) {
+  S().arriving = arriving;
+}
+bool Resources::Arriving() {
+  return S().arriving;
+}
+
 std::string Resources::FindFile(std::type_index type, const std::string& path) {
   const Loader* loader = FindLoader(type);
   if (!loader || !SafePath(path)) return {};
@@ -161,14 +170,16 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsyncAs(std::type_index type, co
     return request;
   }
   std::string file = FindFile(type, path);
-  request->pending = std::async(std::launch::async, [type, file, path] { return Decode(type, file, path); });
+  // Without threads the decode runs at the first poll.
+  request->pending = std::async(CAN_START_THREADS ? std::launch::async : std::launch::deferred,
+                                [type, file, path] { return Decode(type, file, path); });
   return request;
 }
 
 bool ResourceRequest::IsDone() {
   if (done) return true;
   if (!pending.valid()) return false;
-  if (S().waitOnPoll) pending.wait();
+  if (S().waitOnPoll || !CAN_START_THREADS) pending.wait();
   if (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   asset = pending.get();
   done = true;

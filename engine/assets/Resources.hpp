@@ -77,6 +77,10 @@ class Resources {
   // the same number of frames whatever the machine's speed. Off by default (the window never waits).
   static void WaitOnPoll(bool wait);
   static bool WaitOnPoll();
+  // Whether more files are still on their way into the assets folder (the web page downloads the
+  // later stages while the first is played), so that a load finding nothing can wait for them.
+  static void Arriving(bool arriving);
+  static bool Arriving();
 
   static std::shared_ptr<Asset> LoadAs(std::type_index type, const std::string& path);
   static std::shared_ptr<ResourceRequest> LoadAsyncAs(std::type_index type, const std::string& path);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.hpp"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -21,16 +22,36 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const char* magic) {
   return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
+// The samples as 16-bit values when every one of them is a whole number of 1/32768 steps; else empty.
+std::vector<std::int16_t> Exact16(const std::vector<float>& samples) {
+  std::vector<std::int16_t> out(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const float scaled = samples[i] * 32768.0f;
+    if (!(scaled >= -32768.0f && scaled <= 32767.0f) || scaled != std::nearbyint(scaled)) return {};
+    out[i] = static_cast<std::int16_t>(scaled);
+  }
+  return out;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency,
                      int sourceFrequency)
     : name_(std::move(name)),
-      data_(std::move(data)),
-      frames_(static_cast<std::int64_t>(data_.size()) / channels),
+      pcm16_(Exact16(data)),
+      frames_(static_cast<std::int64_t>(data.size()) / channels),
       channels_(channels),
       frequency_(frequency),
-      sourceFrequency_(sourceFrequency) {}
+      sourceFrequency_(sourceFrequency) {
+  if (pcm16_.empty()) float_ = std::move(data);
+}
+
+std::vector<float> AudioClip::CopySamples() const {
+  if (!float_.empty()) return float_;
+  std::vector<float> out(pcm16_.size());
+  for (std::size_t i = 0; i < pcm16_.size(); ++i) out[i] = static_cast<float>(pcm16_[i]) / 32768.0f;
+  return out;
+}
 
 std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> bytes, std::string name,
                                                        int sampleRate, std::string& error) {

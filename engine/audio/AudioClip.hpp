@@ -1,6 +1,7 @@
 #pragma once
-// A sound decoded once into float PCM at the mixer's output rate, shared read-only by every source
-// that plays it (also from the audio thread).
+// A sound decoded once into PCM at the mixer's output rate, shared read-only by every source that
+// plays it (also from the audio thread). A sound with no finer steps than 16 bits (every 16-bit file
+// at the output rate) is kept in 16 bits, half the memory of floats and exactly the same samples.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,8 +38,12 @@ class AudioClip : public Asset {
   int Frequency() const { return frequency_; }
   // The rate of the decoded file before conversion.
   int SourceFrequency() const { return sourceFrequency_; }
-  // Interleaved samples, Samples() * Channels() values.
-  std::span<const float> Data() const { return data_; }
+  // Interleaved samples, Samples() * Channels() values, in one of two forms: 16-bit (a sample s
+  // stands for s / 32768) or float. The other form is empty.
+  std::span<const std::int16_t> Pcm16() const { return pcm16_; }
+  std::span<const float> Float() const { return float_; }
+  // The interleaved samples as floats in [-1, 1] (a copy), whichever form they are kept in.
+  std::vector<float> CopySamples() const;
 
   static constexpr std::uintmax_t MAX_FILE_BYTES = 256u << 20;
 
@@ -46,7 +51,8 @@ class AudioClip : public Asset {
   AudioClip(std::string name, std::vector<float> data, int channels, int frequency, int sourceFrequency);
 
   std::string name_;
-  std::vector<float> data_;
+  std::vector<std::int16_t> pcm16_;
+  std::vector<float> float_;
   std::int64_t frames_;
   int channels_;
   int frequency_;

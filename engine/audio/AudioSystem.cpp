@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.hpp"
 
+#ifndef __EMSCRIPTEN__
+#include "engine/audio/DeferredAudioSink.hpp"
+#endif
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -10,7 +13,16 @@ AudioSystem* current = nullptr;
 
 AudioSystem::AudioSystem(AudioSinkKind kind, int sampleRate)
     : mixer_(std::make_unique<Mixer>(sampleRate)), previous_(current) {
+#ifdef __EMSCRIPTEN__
+  // The page's audio context opens at once; it sounds from the first touch.
   sink_ = AudioSink::Open(*mixer_, kind);
+#else
+  // The device opens beside the first frames instead of before them.
+  if (kind == AudioSinkKind::DEVICE)
+    sink_ = std::make_unique<DeferredAudioSink>(*mixer_);
+  else
+    sink_ = AudioSink::Open(*mixer_, kind);
+#endif
   current = this;
 }
 

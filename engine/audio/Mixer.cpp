@@ -48,12 +48,30 @@ float SoftClip(float x) {
   return std::copysign(KNEE + ROOM * u / (1.0f + u), x);
 }
 
+// Adds `count` frames of interleaved samples into left/right, scaled (16-bit samples carry their
+// 1/32768 step in the scale, which gives the same products as converting them first).
+template <class Sample>
+void AddFrames(const Sample* src, int channels, float scale, float* l, float* r, std::size_t count) {
+  if (channels == 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const float s = static_cast<float>(src[i]) * scale;
+      l[i] += s;
+      r[i] += s;
+    }
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      l[i] += static_cast<float>(src[2 * i]) * scale;
+      r[i] += static_cast<float>(src[2 * i + 1]) * scale;
+    }
+  }
+}
+
 // Adds `frames` frames of a clip from `position` into left/right (when `audible`), scaled, and
 // advances the position, wrapping when looping. Returns false once a clip that does not loop has ended.
 bool PlayClip(const AudioClip& clip, std::int64_t& position, bool loop, float scale, bool audible,
               float* left, float* right, std::size_t frames) {
   const std::int64_t length = clip.Samples();
-  const float* data = clip.Data().data();
+  const int channels = clip.Channels();
   std::size_t done = 0;
   while (done < frames) {
     if (position >= length) {
@@ -63,22 +81,11 @@ bool PlayClip(const AudioClip& clip, std::int64_t& position, bool loop, float sc
     const auto count = static_cast<std::size_t>(
         std::min<std::int64_t>(static_cast<std::int64_t>(frames - done), length - position));
     if (audible) {
-      float* l = left + done;
-      float* r = right + done;
-      if (clip.Channels() == 1) {
-        const float* src = data + position;
-        for (std::size_t i = 0; i < count; ++i) {
-          const float s = src[i] * scale;
-          l[i] += s;
-          r[i] += s;
-        }
-      } else {
-        const float* src = data + 2 * position;
-        for (std::size_t i = 0; i < count; ++i) {
-          l[i] += src[2 * i] * scale;
-          r[i] += src[2 * i + 1] * scale;
-        }
-      }
+      const auto offset = static_cast<std::size_t>(position) * static_cast<std::size_t>(channels);
+      if (!clip.Pcm16().empty())
+        AddFrames(clip.Pcm16().data() + offset, channels, scale / 32768.0f, left + done, right + done, count);
+      else
+        AddFrames(clip.Float().data() + offset, channels, scale, left + done, right + done, count);
     }
     position += static_cast<std::int64_t>(count);
     done += count;

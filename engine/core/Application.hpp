@@ -24,9 +24,6 @@ class Application {
   static bool IsMobilePlatform() {
     return platform_ == RuntimePlatform::ANDROID || platform_ == RuntimePlatform::IPHONE;
   }
-  static bool IsEditor() {
-    return platform_ == RuntimePlatform::WINDOWS_EDITOR || platform_ == RuntimePlatform::OSX_EDITOR;
-  }
 
   static bool IsDebugBuild() { return debugBuild_; }
   static void IsDebugBuild(bool debug) { debugBuild_ = debug; }

@@ -36,8 +36,4 @@ void Behaviour::StopTask(const TaskHandle& handle) {
     GetObject()->GetRuntime()->Tasks().Stop(root);
 }
 
-void Behaviour::StopAllTasks() {
-  if (GetObject() && GetObject()->GetRuntime()) GetObject()->GetRuntime()->Tasks().StopOwnedBy(this);
-}
-
 }  // namespace engine

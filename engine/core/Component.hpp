@@ -30,7 +30,6 @@ class Component : public Lifetime {
   T* GetComponent() const {
     return object_ ? object_->GetComponent<T>() : nullptr;
   }
-  bool DestroyRequested() const { return destroyRequested_; }
 
  private:
   friend class Object;
@@ -50,7 +49,6 @@ class Behaviour : public Component {
   // Starts a frame task owned by this behaviour. A task cannot start on an inactive object.
   TaskHandle StartTask(Task task);
   void StopTask(const TaskHandle& handle);
-  void StopAllTasks();
 
   // Lifecycle hooks, in the order the runtime calls them.
   virtual void OnCreate() {}

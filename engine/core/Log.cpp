@@ -56,11 +56,6 @@ std::vector<LogLine> Log::Recent() {
   return {TheSink().recent.begin(), TheSink().recent.end()};
 }
 
-void Log::ClearRecent() {
-  std::lock_guard lock(TheSink().mutex);
-  TheSink().recent.clear();
-}
-
 LogCapture::LogCapture() {
   std::lock_guard lock(TheSink().mutex);
   TheSink().captures.push_back(this);

@@ -27,7 +27,6 @@ class Log {
   static void Echo(bool on);
   // The most recent lines (at most MAX_KEPT), oldest first, for the state dump.
   static std::vector<LogLine> Recent();
-  static void ClearRecent();
 
   static constexpr std::size_t MAX_KEPT = 20000;
 };

@@ -135,8 +135,7 @@ Component* Object::AddComponent(std::unique_ptr<Component> component) {
   raw->object_ = this;
   components_.push_back(std::move(component));
   if (runtime_) {
-    runtime_->components_.push_back(raw);
-    raw->registered_ = true;
+    runtime_->List(*raw);
     if (ActiveInHierarchy()) runtime_->CreateAndEnable(*raw);
   }
   return raw;

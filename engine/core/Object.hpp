@@ -86,7 +86,6 @@ class Object : public Lifetime {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   Runtime* GetRuntime() const { return runtime_; }
-  bool DestroyRequested() const { return destroyRequested_; }
 
  private:
   friend class Runtime;

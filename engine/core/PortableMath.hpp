@@ -14,8 +14,6 @@
 namespace engine::math {
 
 inline constexpr float PI = 3.14159265358979323846f;
-inline constexpr float DEG_TO_RAD = PI / 180.0f;
-inline constexpr float RAD_TO_DEG = 180.0f / PI;
 
 double Sin(double x);
 double Cos(double x);

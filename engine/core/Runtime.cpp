@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.hpp"
 
@@ -56,12 +57,46 @@ void Guarded(Behaviour& b, Fn&& fn) {
 
 template <class Fn>
 void Runtime::ForEachBehaviour(Fn fn) {
-  std::size_t count = components_.size();
+  // Behaviours that join during the pass wait for the next one; the list only shrinks while
+  // destroys run, never during a pass.
+  const TypeList& behaviours = Listed<Behaviour>();
+  std::size_t count = behaviours.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->Alive()) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Guarded(*b, [&] { fn(*b); });
+    auto* b = static_cast<Behaviour*>(behaviours.entries[i].typed);
+    Guarded(*b, [&] { fn(*b); });
   }
+}
+
+std::size_t Runtime::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
+
+const Runtime::TypeList& Runtime::ListFor(std::size_t slot, void* (*cast)(Component*)) const {
+  if (slot >= types_.size()) types_.resize(slot + 1);
+  if (!types_[slot]) {
+    auto list = std::make_unique<TypeList>();
+    list->cast = cast;
+    for (Component* c : components_)
+      if (void* typed = cast(c)) list->entries.push_back({c, typed});
+    types_[slot] = std::move(list);
+  }
+  return *types_[slot];
+}
+
+void Runtime::List(Component& component) {
+  components_.push_back(&component);
+  component.registered_ = true;
+  for (auto& list : types_)
+    if (list)
+      if (void* typed = list->cast(&component)) list->entries.push_back({&component, typed});
+}
+
+void Runtime::Unlist() {
+  auto gone = [](const Component* c) { return !c->registered_; };
+  std::erase_if(components_, gone);
+  for (auto& list : types_)
+    if (list) std::erase_if(list->entries, [&](const Listing& entry) { return gone(entry.component); });
 }
 
 void Runtime::Frame(double realDelta) {
@@ -132,12 +167,8 @@ Object* Runtime::CreateObject(std::string name, Object* parent) {
 
 void Runtime::Register(Object& object) {
   object.runtime_ = this;
-  for (const auto& c : object.components_) {
-    if (!c->registered_) {
-      components_.push_back(c.get());
-      c->registered_ = true;
-    }
-  }
+  for (const auto& c : object.components_)
+    if (!c->registered_) List(*c);
   for (const auto& child : object.children_) Register(*child);
 }
 
@@ -257,7 +288,6 @@ void Runtime::RunDestroys() {
     for (auto& o : objects)
       if (o) DestroyNow(*o);
   }
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
 }
 
 void Runtime::DestroyComponentNow(Component& component) {
@@ -269,7 +299,8 @@ void Runtime::DestroyComponentNow(Component& component) {
   }
   if (!alive) return;
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->ComponentDestroyed(component);
-  std::replace(components_.begin(), components_.end(), &component, static_cast<Component*>(nullptr));
+  component.registered_ = false;
+  Unlist();
   Object* owner = component.GetObject();
   auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
@@ -299,8 +330,12 @@ void Runtime::DestroyNow(Object& object) {
       if (c) s->ComponentDestroyed(*c);
     for (Object* o : objects) s->ObjectDestroyed(*o);
   }
-  for (auto& c : list)
-    if (c) std::replace(components_.begin(), components_.end(), c.Get(), static_cast<Component*>(nullptr));
+  // Every component of the subtree as it is now, also those its hooks added on the way out.
+  objects.clear();
+  CollectObjects(object, objects);
+  for (Object* o : objects)
+    for (const auto& c : o->components_) c->registered_ = false;
+  Unlist();
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
   if (it != siblings.end()) siblings.erase(it);  // frees the subtree

@@ -57,18 +57,19 @@ class Runtime {
   void UnloadScene();
   std::vector<Object*> Roots() const;
 
-  // Look-ups over active loaded components, in the order they joined the scene.
+  // Look-ups over active loaded components, in the order they joined the scene. Each type asked
+  // for keeps its own list, so a look-up visits only the components of that type.
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && Findable(c)) return t;
+    for (const Listing& entry : Listed<T>().entries)
+      if (Findable(entry.component)) return static_cast<T*>(entry.typed);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && Findable(c)) out.push_back(t);
+    for (const Listing& entry : Listed<T>().entries)
+      if (Findable(entry.component)) out.push_back(static_cast<T*>(entry.typed));
     return out;
   }
   // An active root or descendant object by name, or null.
@@ -107,6 +108,36 @@ class Runtime {
  private:
   friend class Object;
   friend class Behaviour;
+  // The scene's components of one type (subtypes included) in joining order; `typed` is the
+  // component as that type.
+  struct Listing {
+    Component* component;
+    void* typed;
+  };
+  struct TypeList {
+    void* (*cast)(Component*);
+    std::vector<Listing> entries;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  static std::size_t NextTypeSlot();
+  template <class T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
+  template <class T>
+  const TypeList& Listed() const {
+    return ListFor(TypeSlot<T>(), &CastTo<T>);
+  }
+  // The list of a type, made from the scene's components the first time it is asked for.
+  const TypeList& ListFor(std::size_t slot, void* (*cast)(Component*)) const;
+  // A component joins the scene's lists.
+  void List(Component& component);
+  // Drops every component no longer marked as registered from the lists, before it is freed.
+  void Unlist();
   bool Findable(const Component* c) const;
   void Register(Object& object);
   void ActivateTree(Object& object);
@@ -121,7 +152,8 @@ class Runtime {
   void ForEachBehaviour(Fn fn);
 
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Component*> components_;  // in joining order; null slots compacted at frame end
+  std::vector<Component*> components_;                    // in joining order
+  mutable std::vector<std::unique_ptr<TypeList>> types_;  // by type slot; empty until asked for
   std::vector<Ref<Object>> pendingObjects_;
   std::vector<Ref<Component>> pendingComponents_;
   std::vector<std::unique_ptr<System>> systems_;

@@ -92,8 +92,9 @@ void TaskScheduler::Settle(const std::shared_ptr<TaskRoot>& root) {
   root->finished = done;
   root->stopped = root->stopped || done;
   root->task = Task();  // frees the frame and every nested task inside it
-  waits_.erase(std::remove_if(waits_.begin(), waits_.end(), [&](const WaitEntry& e) { return e.root == root; }),
-               waits_.end());
+  waits_.erase(
+      std::remove_if(waits_.begin(), waits_.end(), [&](const WaitEntry& e) { return e.root == root; }),
+      waits_.end());
   root->owner = nullptr;
   roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
 }
@@ -102,7 +103,8 @@ void TaskScheduler::Resume(const WaitEntry& entry) {
   const auto& root = entry.root;
   if (root->stopped || root->finished) return;
   root->running = true;
-  entry.handle.resume();
+  std::coroutine_handle<> handle = entry.handle;  // resume() is not const everywhere
+  handle.resume();
   root->running = false;
   Settle(root);
 }

@@ -19,7 +19,6 @@ class Transform {
 
   glm::mat4 LocalMatrix() const;
   glm::mat4 WorldMatrix() const;
-  glm::mat4 WorldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
 
   glm::vec3 Position() const;
   void Position(const glm::vec3& world);

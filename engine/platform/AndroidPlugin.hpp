@@ -24,7 +24,6 @@ class AndroidPlugin {
 
   explicit AndroidPlugin(std::string className);
 
-  const std::string& ClassName() const { return className_; }
   // Calls a static method of the class; false when the plug-in has no such method or the call
   // failed (the reason is logged).
   bool CallStatic(const std::string& method, const std::vector<std::string>& args) const;

@@ -21,7 +21,6 @@ class Haptics {
 
   static const std::deque<RecordedCall>& Calls() { return Recorded().Calls(); }
   static nlohmann::ordered_json CallsJson() { return Recorded().ToJson(); }
-  static void ClearCalls() { Recorded().Clear(); }
 
  private:
   static RecordedCalls& Recorded();

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 
 namespace engine {
 
@@ -41,7 +42,7 @@ MobileAnalytics* MobileAnalytics::Current() {
 void MobileAnalytics::CheckAndFixDependenciesAsync(Continuation continuation) {
   calls_.Record("CheckAndFixDependenciesAsync");
   DependencyStatus status = result_;
-  workers_.emplace_back([status, continuation = std::move(continuation)] {
+  auto check = [status, continuation = std::move(continuation)] {
     if (!continuation) return;
     try {
       continuation(status);
@@ -50,7 +51,11 @@ void MobileAnalytics::CheckAndFixDependenciesAsync(Continuation continuation) {
     } catch (...) {
       Log::Error("Mobile analytics: the dependency check's continuation failed");
     }
-  });
+  };
+  if (CAN_START_THREADS)
+    workers_.emplace_back(std::move(check));
+  else
+    check();
 }
 
 void MobileAnalytics::CheckResult(DependencyStatus status) {

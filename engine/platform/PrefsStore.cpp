@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/Log.hpp"
@@ -19,11 +21,22 @@ std::string Quoted(const std::filesystem::path& path) {
 
 // The shortest decimal text that reads back as the same float, so 0.1f is stored as 0.1.
 double ShortestDouble(float value) {
+#ifdef __EMSCRIPTEN__
+  // That standard library has no floating-point to_chars: the fewest digits that read back.
+  if (!std::isfinite(value)) return value;
+  char text[32];
+  for (int digits = 1; digits <= std::numeric_limits<float>::max_digits10; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return std::strtod(text, nullptr);
+#else
   char text[32];
   auto written = std::to_chars(text, text + sizeof text, value);
   double result = value;
   std::from_chars(text, written.ptr, result);
   return result;
+#endif
 }
 
 // Text as the file will hold it: invalid UTF-8 replaced, exactly as a reload would return it.

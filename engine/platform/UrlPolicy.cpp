@@ -65,7 +65,14 @@ bool UrlPolicy::IsLoopbackHost(std::string_view host) {
 UrlPolicy::Verdict UrlPolicy::Check(std::string_view url) {
   std::string text(url);
   std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
-  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+#ifdef __EMSCRIPTEN__
+  // The browser build's libcurl is only a URL parser without TLS, so it knows no https by itself;
+  // the scheme is checked below either way.
+  constexpr unsigned FLAGS = CURLU_NON_SUPPORT_SCHEME;
+#else
+  constexpr unsigned FLAGS = 0;
+#endif
+  if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), FLAGS) != CURLUE_OK)
     return Refused(text, "not a valid absolute URL");
   std::string scheme = Part(parsed.get(), CURLUPART_SCHEME);
   std::string host = Part(parsed.get(), CURLUPART_HOST);

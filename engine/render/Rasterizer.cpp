@@ -104,16 +104,27 @@ class Walker {
 }  // namespace
 
 void Rasterizer::Begin(int width, int height) {
-  width_ = std::max(0, width);
-  height_ = std::max(0, height);
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (drawn_ || width != width_ || height != height_) passCount_ = 0;
+  drawn_ = false;
+  width_ = width;
+  height_ = height;
   accStride_ = ((width_ + 7) & ~7) + SpanKernels::ROW_PADDING;
-  anyDepthWrite_ = false;
-  polygons_.clear();
-  edges_.clear();
+  if (passes_.size() <= passCount_) passes_.emplace_back();
+  Pass& pass = passes_[passCount_++];
+  pass.polygons.clear();
+  pass.edges.clear();
+  pass.background = {};
+  pass.anyDepthWrite = false;
+}
+
+void Rasterizer::End(const Background& background) {
+  if (passCount_ > 0) passes_[passCount_ - 1].background = background;
 }
 
 void Rasterizer::AddPolygon(const PolygonVertex* in, int count, const PolygonState& state) {
-  if (count < 3 || width_ == 0 || height_ == 0) return;
+  if (count < 3 || width_ == 0 || height_ == 0 || passCount_ == 0 || drawn_) return;
   float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
   float minY = minX, maxY = maxX;
   for (int i = 0; i < count; ++i) {
@@ -181,6 +192,9 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
   p.rowMin = static_cast<std::int32_t>(std::max<std::int64_t>(rowMin, 0));
   p.rowMax = static_cast<std::int32_t>(std::min<std::int64_t>(rowMax, height_ - 1));
   if (p.rowMin > p.rowMax || left.empty() || right.empty()) return;
+  const std::int64_t xMin = *std::min_element(fx, fx + n), xMax = *std::max_element(fx, fx + n);
+  p.width = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>((xMax - xMin) / SUBPIXEL + 1, 1, std::max(width_, 1)));
   const auto byRow = [](const ChainEdge& x, const ChainEdge& y) { return x.rowMin < y.rowMin; };
   std::sort(left.begin(), left.end(), byRow);
   std::sort(right.begin(), right.end(), byRow);
@@ -280,29 +294,31 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
     s.kind = s.perspective ? ShadeKind::TEXTURED_PERSPECTIVE : ShadeKind::TEXTURED_AFFINE;
   p.span = SpanKernels::Select(s.kind);
 
-  p.leftFirst = static_cast<std::uint32_t>(edges_.size());
+  Pass& pass = passes_[passCount_ - 1];
+  p.leftFirst = static_cast<std::uint32_t>(pass.edges.size());
   p.leftCount = static_cast<std::uint32_t>(left.size());
-  edges_.insert(edges_.end(), left.begin(), left.end());
-  p.rightFirst = static_cast<std::uint32_t>(edges_.size());
+  pass.edges.insert(pass.edges.end(), left.begin(), left.end());
+  p.rightFirst = static_cast<std::uint32_t>(pass.edges.size());
   p.rightCount = static_cast<std::uint32_t>(right.size());
-  edges_.insert(edges_.end(), right.begin(), right.end());
-  anyDepthWrite_ = anyDepthWrite_ || s.depthWrite;
-  polygons_.push_back(p);
+  pass.edges.insert(pass.edges.end(), right.begin(), right.end());
+  pass.anyDepthWrite = pass.anyDepthWrite || s.depthWrite;
+  pass.polygons.push_back(p);
 }
 
-void Rasterizer::DrawPolygon(const Prepared& polygon, int y0, int y1, Scratch& scratch,
+void Rasterizer::DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
                              bool depthOnly) const {
   const int first = std::max(polygon.rowMin, y0), last = std::min(polygon.rowMax, y1 - 1);
   if (first > last) return;
-  Walker<ChainEdge> left(edges_.data() + polygon.leftFirst, static_cast<int>(polygon.leftCount));
-  Walker<ChainEdge> right(edges_.data() + polygon.rightFirst, static_cast<int>(polygon.rightCount));
+  Walker<ChainEdge> left(pass.edges.data() + polygon.leftFirst, static_cast<int>(polygon.leftCount));
+  Walker<ChainEdge> right(pass.edges.data() + polygon.rightFirst, static_cast<int>(polygon.rightCount));
   for (int y = first; y <= last; ++y) {
     const std::int64_t xl = std::max<std::int64_t>(-left.Next(y), 0);
     const std::int64_t xr = std::min<std::int64_t>(right.Next(y), width_ - 1);
     if (xl > xr) continue;
     const int x0 = static_cast<int>(xl), x1 = static_cast<int>(xr) + 1;
     const int row = y - y0;
-    float* depth = anyDepthWrite_ ? scratch.depth.data() + static_cast<std::size_t>(row) * width_ : nullptr;
+    float* depth =
+        pass.anyDepthWrite ? scratch.depth.data() + static_cast<std::size_t>(row) * width_ : nullptr;
     if (depthOnly) {
       SpanKernels::DepthSpan(polygon.shade, depth, y, x0, x1);
       continue;
@@ -314,16 +330,16 @@ void Rasterizer::DrawPolygon(const Prepared& polygon, int y0, int y1, Scratch& s
   }
 }
 
-void Rasterizer::DrawBand(int band, Scratch& scratch, RenderTexture& target,
-                          const Background& background) const {
+void Rasterizer::DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const {
+  const Background& background = pass.background;
   const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
-  if (anyDepthWrite_) {
+  if (pass.anyDepthWrite) {
     std::fill(scratch.depth.begin(), scratch.depth.end(), std::numeric_limits<float>::max());
-    for (const Prepared& p : polygons_)
-      if (p.shade.depthWrite && p.rowMin < y1 && p.rowMax >= y0) DrawPolygon(p, y0, y1, scratch, true);
+    for (const Prepared& p : pass.polygons)
+      if (p.shade.depthWrite && p.rowMin < y1 && p.rowMax >= y0) DrawPolygon(pass, p, y0, y1, scratch, true);
   }
-  for (auto it = polygons_.rbegin(); it != polygons_.rend(); ++it)
-    if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(*it, y0, y1, scratch, false);
+  for (auto it = pass.polygons.rbegin(); it != pass.polygons.rend(); ++it)
+    if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(pass, *it, y0, y1, scratch, false);
 
   const std::uint32_t solid = PremultiplyPacked(ToColor32(background.color));
   for (int y = y0; y < y1; ++y) {
@@ -356,21 +372,53 @@ void Rasterizer::DrawBand(int band, Scratch& scratch, RenderTexture& target,
   }
 }
 
-void Rasterizer::Execute(RenderTexture& target, const Background& background, ThreadPool& pool) {
+void Rasterizer::SplitBands(int bands, int runs) {
+  // A band costs a little for itself and, for every polygon crossing it, its rows times its width.
+  bandWork_.assign(static_cast<std::size_t>(bands), static_cast<double>(width_) * 0.05 * BAND_ROWS);
+  for (std::size_t k = 0; k < passCount_; ++k)
+    for (const Prepared& p : passes_[k].polygons)
+      for (int band = p.rowMin / BAND_ROWS; band <= p.rowMax / BAND_ROWS; ++band) {
+        const int rows =
+            std::min(p.rowMax + 1, (band + 1) * BAND_ROWS) - std::max(p.rowMin, band * BAND_ROWS);
+        bandWork_[static_cast<std::size_t>(band)] += static_cast<double>(rows) * p.width;
+      }
+  double total = 0.0;
+  for (double w : bandWork_) total += w;
+  runStart_.assign(1, 0);
+  double done = 0.0;
+  for (int band = 0; band < bands; ++band) {
+    done += bandWork_[static_cast<std::size_t>(band)];
+    const int run = static_cast<int>(runStart_.size());
+    if (run < runs && done >= total * run / runs && band + 1 < bands) runStart_.push_back(band + 1);
+  }
+  runStart_.push_back(bands);
+}
+
+void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
+  if (passCount_ == 0 || drawn_) return;
+  drawn_ = true;
   if (target.Width() != width_ || target.Height() != height_ || width_ == 0 || height_ == 0) return;
+  bool anyDepthWrite = false;
+  for (std::size_t k = 0; k < passCount_; ++k) anyDepthWrite = anyDepthWrite || passes_[k].anyDepthWrite;
   scratch_.resize(std::max<std::size_t>(scratch_.size(), static_cast<std::size_t>(pool.Threads())));
   for (Scratch& s : scratch_) {
     const std::size_t accSize = static_cast<std::size_t>(BAND_ROWS) * accStride_;
     if (s.acc.size() != accSize) s.acc.assign(accSize, 0u);
-    if (anyDepthWrite_) s.depth.resize(static_cast<std::size_t>(BAND_ROWS) * width_);
+    if (anyDepthWrite) s.depth.resize(static_cast<std::size_t>(BAND_ROWS) * width_);
     if (s.touchedMin.size() != BAND_ROWS) {
       s.touchedMin.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::max());
       s.touchedMax.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::min());
     }
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
-  pool.ParallelFor(bands, [&](int band, int thread) {
-    DrawBand(band, scratch_[static_cast<std::size_t>(thread)], target, background);
+  // A few runs a thread, so that one that estimated badly does not hold up the frame.
+  constexpr int RUNS_PER_THREAD = 3;
+  SplitBands(bands, pool.Threads() == 1 ? 1 : pool.Threads() * RUNS_PER_THREAD);
+  pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
+    Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
+    for (int band = runStart_[static_cast<std::size_t>(run)];
+         band < runStart_[static_cast<std::size_t>(run) + 1]; ++band)
+      for (std::size_t k = 0; k < passCount_; ++k) DrawBand(passes_[k], band, scratch, target);
   });
 }
 

@@ -7,9 +7,12 @@
 // polygon only if that edge is a left edge or a horizontal top edge. Polygons that share an edge
 // therefore cover each pixel along it exactly once.
 //
-// The target is split into bands of rows. Each band is drawn by one thread into its own
-// accumulation rows, polygons front to back (see SpanKernels), then resolved over the background
-// into the target. A pixel's value never depends on the band split or the thread count.
+// Polygons come in passes (a camera's list, then canvases over it), all for one target. The target
+// is split into bands of rows, and the bands into a few contiguous runs of about equal work, which
+// the threads take in order: one fork and join draws every pass. Each band is drawn into the
+// thread's own accumulation rows, a pass's polygons front to back (see SpanKernels), then resolved
+// over the pass's background (or what the earlier passes left) into the target. A pixel's value
+// never depends on the band split or the thread count.
 #include <cstdint>
 #include <vector>
 
@@ -41,16 +44,21 @@ class Rasterizer {
  public:
   static constexpr int BAND_ROWS = 16;
 
-  // Starts a new set of polygons for a target of the size.
+  // Starts a new pass of polygons for a target of the size, after the passes not yet drawn (which
+  // are dropped when they were for another size).
   void Begin(int width, int height);
   // A convex polygon with projected corners (see PolygonVertex), in draw order: later polygons
   // cover earlier ones. Polygons outside the target, facing away when culled, or without area are
   // dropped.
   void AddPolygon(const PolygonVertex* vertices, int count, const PolygonState& state);
-  std::size_t PolygonCount() const { return polygons_.size(); }
+  // Polygons of the current (or last drawn) pass.
+  std::size_t PolygonCount() const { return passCount_ == 0 ? 0 : passes_[passCount_ - 1].polygons.size(); }
+  // Ends the current pass: its polygons go over this background.
+  void End(const Background& background);
+  bool Pending() const { return passCount_ > 0 && !drawn_; }
 
-  // Draws the polygons over the background into the target (of the size given to Begin).
-  void Execute(RenderTexture& target, const Background& background, ThreadPool& pool);
+  // Draws the ended passes, in order, into the target (of the size given to Begin).
+  void Execute(RenderTexture& target, ThreadPool& pool);
 
  private:
   // One edge of a polygon's left or right side; at row y the bound is floor((c * y + d) / divisor),
@@ -64,7 +72,14 @@ class Rasterizer {
     ShadeParams shade;
     SpanKernels::SpanFn span = nullptr;
     std::int32_t rowMin = 0, rowMax = -1;
+    std::int32_t width = 0;  // of the bounding box, in pixels, for estimating the work of a band
     std::uint32_t leftFirst = 0, leftCount = 0, rightFirst = 0, rightCount = 0;
+  };
+  struct Pass {
+    std::vector<Prepared> polygons;
+    std::vector<ChainEdge> edges;
+    Background background;
+    bool anyDepthWrite = false;
   };
   struct Scratch {
     std::vector<std::uint32_t> acc;
@@ -73,16 +88,22 @@ class Rasterizer {
   };
 
   void Setup(const PolygonVertex* v, int n, const PolygonState& state);
-  void DrawBand(int band, Scratch& scratch, RenderTexture& target, const Background& background) const;
-  void DrawPolygon(const Prepared& polygon, int y0, int y1, Scratch& scratch, bool depthOnly) const;
+  void DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const;
+  void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
+                   bool depthOnly) const;
+  // Splits the bands into `runs` contiguous runs of about equal estimated work; run r is bands
+  // runStart_[r]..runStart_[r + 1]-1.
+  void SplitBands(int bands, int runs);
 
   int width_ = 0;
   int height_ = 0;
   int accStride_ = 0;
-  bool anyDepthWrite_ = false;
-  std::vector<Prepared> polygons_;
-  std::vector<ChainEdge> edges_;
+  std::vector<Pass> passes_;  // the first passCount_ are in use; the rest keep their memory
+  std::size_t passCount_ = 0;
+  bool drawn_ = false;
   std::vector<Scratch> scratch_;
+  std::vector<double> bandWork_;
+  std::vector<int> runStart_;
 };
 
 }  // namespace engine

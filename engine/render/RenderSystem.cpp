@@ -50,11 +50,14 @@ void RenderSystem::Render() {
 void RenderSystem::RenderScreen() {
   if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
     screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
+  // The camera's pass and the overlays' are drawn together, with one fork and join of the threads.
+  renderer_.BeginFrame();
   if (Camera* main = Camera::Main())
     RenderCamera(*main, screen_);
   else
     screen_.Clear(BLACK);
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
+  renderer_.EndFrame();
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ PolygonVertex Corner(const glm::vec4& clip, glm::vec2 uv, const glm::vec4& color
 Renderer::Renderer(int threads) : pool_(std::make_unique<ThreadPool>(threads)) {}
 
 void Renderer::Threads(int threads) {
+  Flush();
   if (threads != Threads()) pool_ = std::make_unique<ThreadPool>(threads);
 }
 
@@ -113,9 +114,36 @@ void Renderer::Submit(const DrawItem& item, const glm::mat4& viewProjection, boo
   }
 }
 
-void Renderer::Render(const CameraParams& camera, const DrawList& list, RenderTexture& target) {
+void Renderer::BeginFrame() {
+  batching_ = true;
+}
+
+void Renderer::EndFrame() {
+  Flush();
+  batching_ = false;
+}
+
+void Renderer::Flush() {
+  if (pending_) rasterizer_.Execute(*pending_, *pool_);
+  pending_ = nullptr;
+}
+
+void Renderer::BeginPass(RenderTexture& target) {
+  if (pending_ && (pending_ != &target || target.Width() != targetWidth_ || target.Height() != targetHeight_))
+    Flush();
   targetWidth_ = target.Width();
   targetHeight_ = target.Height();
+  rasterizer_.Begin(targetWidth_, targetHeight_);
+  pending_ = &target;
+}
+
+void Renderer::EndPass(const Background& background) {
+  rasterizer_.End(background);
+  if (!batching_) Flush();
+}
+
+void Renderer::Render(const CameraParams& camera, const DrawList& list, RenderTexture& target) {
+  BeginPass(target);
   const glm::ivec2 size(targetWidth_, targetHeight_);
   const glm::mat4 view = camera.ViewMatrix();
   const glm::mat4 viewProjection =
@@ -135,28 +163,25 @@ void Renderer::Render(const CameraParams& camera, const DrawList& list, RenderTe
       return items[a].options.sortingOrder < items[b].options.sortingOrder;
     return depthKeys_[a] > depthKeys_[b];
   });
-  rasterizer_.Begin(targetWidth_, targetHeight_);
   for (std::uint32_t i : order_) Submit(items[i], viewProjection, false, list.Vertices());
   Background background;
   background.mode = camera.clearMode;
   background.color = camera.backgroundColor;
   background.top = camera.skyTop;
   background.bottom = camera.skyBottom;
-  rasterizer_.Execute(target, background, *pool_);
+  EndPass(background);
 }
 
 void Renderer::RenderCanvas(const DrawList& list, RenderTexture& target) {
-  targetWidth_ = target.Width();
-  targetHeight_ = target.Height();
+  BeginPass(target);
   const auto items = list.Items();
   order_.resize(items.size());
   std::iota(order_.begin(), order_.end(), 0u);
   std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
     return items[a].options.sortingOrder < items[b].options.sortingOrder;
   });
-  rasterizer_.Begin(targetWidth_, targetHeight_);
   for (std::uint32_t i : order_) Submit(items[i], glm::mat4(1.0f), true, list.Vertices());
-  rasterizer_.Execute(target, Background{}, *pool_);
+  EndPass(Background{});
 }
 
 }  // namespace engine

@@ -32,6 +32,13 @@ class Renderer {
   // sorting order and then submission; layers are not culled.
   void RenderCanvas(const DrawList& list, RenderTexture& target);
 
+  // Between BeginFrame and EndFrame, renders into one target are set up as they come and drawn
+  // together at the end, in order, with one fork and join of the threads; the target holds them
+  // only after EndFrame. Rendering into another target first draws what is waiting. The textures
+  // the lists use must live until then.
+  void BeginFrame();
+  void EndFrame();
+
   // Polygons that reached the rasterizer in the last render (after clipping and culling).
   std::size_t LastPolygonCount() const { return rasterizer_.PolygonCount(); }
 
@@ -39,6 +46,10 @@ class Renderer {
   void Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
               std::span<const Vertex> vertices);
   void SubmitPolygon(PolygonVertex* corners, int count, const PolygonState& state, bool canvas);
+  // Starts a pass into the target, drawing what waits for another target first.
+  void BeginPass(RenderTexture& target);
+  void EndPass(const Background& background);
+  void Flush();
 
   std::unique_ptr<ThreadPool> pool_;
   Rasterizer rasterizer_;
@@ -46,6 +57,8 @@ class Renderer {
   std::vector<float> depthKeys_;
   int targetWidth_ = 0;
   int targetHeight_ = 0;
+  bool batching_ = false;
+  RenderTexture* pending_ = nullptr;  // the target of the passes waiting to be drawn
 };
 
 }  // namespace engine

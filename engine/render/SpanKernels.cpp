@@ -2,11 +2,7 @@
 
 #include <atomic>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#define SCRAPBEAT_HAVE_AVX2 1
-#define SCRAPBEAT_AVX2 __attribute__((target("avx2")))
-#endif
+#include "engine/render/SpanKernelsSimd.hpp"
 
 namespace engine {
 namespace {
@@ -37,15 +33,15 @@ inline std::uint32_t Under(std::uint32_t acc, std::uint32_t src) {
 inline std::uint32_t Sample(const ShadeParams& p, std::int32_t t6x, std::int32_t t6y,
                             const std::uint16_t f[4]) {
   const std::int32_t wx = t6x & 63, wy = t6y & 63;
-  const std::uint64_t* e = p.texels + static_cast<std::ptrdiff_t>(t6y >> 6) * p.stride + (t6x >> 6);
-  const std::uint64_t left = e[0], right = e[1];
+  const std::uint32_t* e = p.texels + static_cast<std::ptrdiff_t>(t6y >> 6) * p.stride + (t6x >> 6);
+  const std::uint32_t lowLeft = e[0], lowRight = e[1], highLeft = e[p.stride], highRight = e[p.stride + 1];
   std::uint32_t out = 0;
   for (int c = 0; c < 4; ++c) {
     const int shift = 8 * c;
-    const std::int32_t top = static_cast<std::int32_t>((left >> shift) & 0xFF) * (64 - wx) +
-                             static_cast<std::int32_t>((right >> shift) & 0xFF) * wx;
-    const std::int32_t bottom = static_cast<std::int32_t>((left >> (shift + 32)) & 0xFF) * (64 - wx) +
-                                static_cast<std::int32_t>((right >> (shift + 32)) & 0xFF) * wx;
+    const std::int32_t top = static_cast<std::int32_t>((lowLeft >> shift) & 0xFF) * (64 - wx) +
+                             static_cast<std::int32_t>((lowRight >> shift) & 0xFF) * wx;
+    const std::int32_t bottom = static_cast<std::int32_t>((highLeft >> shift) & 0xFF) * (64 - wx) +
+                                static_cast<std::int32_t>((highRight >> shift) & 0xFF) * wx;
     const std::int32_t v = top * ((64 - wy) * f[c]) + bottom * (wy * f[c]);
     out |= static_cast<std::uint32_t>(v >> 20) << shift;
   }
@@ -142,348 +138,48 @@ void ResolveOverScalar(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
   }
 }
 
-// ---- AVX2 ------------------------------------------------------------------------------------
-
-#ifdef SCRAPBEAT_HAVE_AVX2
-
-// (t + (t >> 8)) >> 8 with t = x + 128 equals (t * 257) >> 16 for every x up to 255 * 255.
-SCRAPBEAT_AVX2 inline __m256i Div255x16(__m256i x) {
-  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+const SimdKernels* Best() {
+  const auto tables = SimdKernelsForCpu();
+  return tables.empty() ? nullptr : tables.front();
 }
 
-SCRAPBEAT_AVX2 inline bool AllSaturated(__m256i acc) {
-  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(OPAQUE));
-  const __m256i sat = _mm256_cmpeq_epi32(_mm256_and_si256(acc, alpha), alpha);
-  return _mm256_movemask_ps(_mm256_castsi256_ps(sat)) == 0xFF;
+// The SIMD table in use; null runs the scalar kernels.
+std::atomic<const SimdKernels*>& Current() {
+  static std::atomic<const SimdKernels*> current{Best()};
+  return current;
 }
 
-// acc + src * (255 - acc.a) / 255 on words: pixels (0, 1 | 4, 5) and (2, 3 | 6, 7).
-SCRAPBEAT_AVX2 inline __m256i UnderWords(__m256i acc, __m256i s01, __m256i s23) {
-  const __m256i zero = _mm256_setzero_si256();
-  // 255 - acc.a of each pixel, spread over its four words (0x80 selects zero).
-  const __m256i inverse = _mm256_xor_si256(acc, _mm256_set1_epi32(-1));
-  const __m256i spread01 =
-      _mm256_setr_epi8(3, -128, 3, -128, 3, -128, 3, -128, 7, -128, 7, -128, 7, -128, 7, -128, 3, -128, 3,
-                       -128, 3, -128, 3, -128, 7, -128, 7, -128, 7, -128, 7, -128);
-  const __m256i spread23 = _mm256_add_epi8(spread01, _mm256_set1_epi16(8));
-  const __m256i i01 = _mm256_shuffle_epi8(inverse, spread01), i23 = _mm256_shuffle_epi8(inverse, spread23);
-  __m256i a01 = _mm256_unpacklo_epi8(acc, zero), a23 = _mm256_unpackhi_epi8(acc, zero);
-  a01 = _mm256_add_epi16(a01, Div255x16(_mm256_mullo_epi16(s01, i01)));
-  a23 = _mm256_add_epi16(a23, Div255x16(_mm256_mullo_epi16(s23, i23)));
-  return _mm256_packus_epi16(a01, a23);
-}
-
-SCRAPBEAT_AVX2 inline __m256i LaneIndex() {
-  return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-}
-
-// Stores out over the first `valid` pixels at acc, leaving the rest as they were.
-SCRAPBEAT_AVX2 inline void StoreMasked(std::uint32_t* acc, __m256i old, __m256i out, int valid) {
-  if (valid < 8)
-    out = _mm256_blendv_epi8(old, out, _mm256_cmpgt_epi32(_mm256_set1_epi32(valid), LaneIndex()));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), out);
-}
-
-// Puts the source (as words, pixels (0, 1 | 4, 5) and (2, 3 | 6, 7)) under eight accumulated pixels.
-SCRAPBEAT_AVX2 inline void Composite(std::uint32_t* acc, __m256i a, __m256i s01, __m256i s23, int valid) {
-  const __m256i out = _mm256_testz_si256(a, a) ? _mm256_packus_epi16(s01, s23) : UnderWords(a, s01, s23);
-  StoreMasked(acc, a, out, valid);
-}
-
-SCRAPBEAT_AVX2 void SolidAvx2(const ShadeParams& p, std::uint32_t* acc, const float*, int, int x0, int x1) {
-  const __m256i src = _mm256_set1_epi32(static_cast<int>(p.solid)), zero = _mm256_setzero_si256();
-  const __m256i s01 = _mm256_unpacklo_epi8(src, zero), s23 = _mm256_unpackhi_epi8(src, zero);
-  for (int x = x0; x < x1; x += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
-    if (AllSaturated(a)) continue;
-    StoreMasked(acc + x, a, _mm256_testz_si256(a, a) ? src : UnderWords(a, s01, s23), x1 - x);
-  }
-}
-
-// Colour factors for the vertical weights: one factor for all channels (a grey, which includes
-// white at any alpha) or one per channel.
-struct TintAvx2 {
-  bool grey;
-  __m256i perChannel;  // words [r r g g b b a a] per pixel
-  __m256i scalar;      // the common factor in every word
-};
-
-SCRAPBEAT_AVX2 inline TintAvx2 Tint(const ShadeParams& p) {
-  const auto f = [&](int c) { return static_cast<short>(p.factor[c]); };
-  TintAvx2 t;
-  t.grey = p.factor[0] == p.factor[3] && p.factor[1] == p.factor[3] && p.factor[2] == p.factor[3];
-  t.perChannel = _mm256_setr_epi16(f(0), f(0), f(1), f(1), f(2), f(2), f(3), f(3), f(0), f(0), f(1), f(1),
-                                   f(2), f(2), f(3), f(3));
-  t.scalar = _mm256_set1_epi16(f(3));
-  return t;
-}
-
-// Where eight bilinear samples read and how they weigh their texels. Positions are 1/64 texel.
-struct Taps {
-  __m256i horizontal;  // bytes [64 - wx, wx] repeated, per pixel
-  __m256i vertical;    // words [64 - wy, wy] per pixel, times the grey factor when there is one
-  alignas(32) std::int32_t index[8];
-};
-
-SCRAPBEAT_AVX2 inline void PrepareTaps(const ShadeParams& p, __m256i t6x, __m256i t6y, const TintAvx2& tint,
-                                       Taps& taps) {
-  const __m256i m63 = _mm256_set1_epi32(63);
-  const __m256i wx = _mm256_and_si256(t6x, m63), wy = _mm256_and_si256(t6y, m63);
-  _mm256_store_si256(
-      reinterpret_cast<__m256i*>(taps.index),
-      _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(t6y, 6), _mm256_set1_epi32(p.stride)),
-                       _mm256_srai_epi32(t6x, 6)));
-  // 0x00400040 + wx * 0x00FF00FF is the byte pattern [64 - wx, wx, 64 - wx, wx] (the borrows cancel);
-  // 64 + wy * 0xFFFF the word pair [64 - wy, wy].
-  taps.horizontal =
-      _mm256_add_epi32(_mm256_mullo_epi32(wx, _mm256_set1_epi32(0x00FF00FF)), _mm256_set1_epi32(0x00400040));
-  const __m256i by =
-      _mm256_add_epi32(_mm256_mullo_epi32(wy, _mm256_set1_epi32(0xFFFF)), _mm256_set1_epi32(64));
-  taps.vertical = tint.grey ? _mm256_mullo_epi16(by, tint.scalar) : by;
-}
-
-// The 2 x 2 texel blocks of pixels K and K + 4 in one register.
-template <int K>
-SCRAPBEAT_AVX2 inline __m256i FetchPair(const std::uint64_t* texels, const Taps& taps) {
-  const __m256i q =
-      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + taps.index[K])));
-  return _mm256_inserti128_si256(
-      q, _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + taps.index[K + 4])), 1);
-}
-
-struct Blocks {
-  __m256i pair[4];
-};
-
-SCRAPBEAT_AVX2 inline Blocks Fetch(const std::uint64_t* texels, const Taps& taps) {
-  return {{FetchPair<0>(texels, taps), FetchPair<1>(texels, taps), FetchPair<2>(texels, taps),
-           FetchPair<3>(texels, taps)}};
-}
-
-// Pixels K and K + 4 filtered: dwords [R G B A] per pixel.
-template <int K>
-SCRAPBEAT_AVX2 inline __m256i FilterPair(__m256i blocks, const Taps& taps, const TintAvx2& tint) {
-  const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0, 8, 4, 12, 1,
-                                         9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
-  const __m256i rows = _mm256_maddubs_epi16(_mm256_shuffle_epi8(blocks, order),
-                                            _mm256_shuffle_epi32(taps.horizontal, K * 0x55));
-  __m256i weights = _mm256_shuffle_epi32(taps.vertical, K * 0x55);
-  if (!tint.grey) weights = _mm256_mullo_epi16(weights, tint.perChannel);
-  return _mm256_srli_epi32(_mm256_madd_epi16(rows, weights), 20);
-}
-
-// Filtered samples as words: pixels (0, 1 | 4, 5) and (2, 3 | 6, 7).
-SCRAPBEAT_AVX2 inline void Filter(const Blocks& b, const Taps& taps, const TintAvx2& tint, __m256i& s01,
-                                  __m256i& s23) {
-  s01 = _mm256_packus_epi32(FilterPair<0>(b.pair[0], taps, tint), FilterPair<1>(b.pair[1], taps, tint));
-  s23 = _mm256_packus_epi32(FilterPair<2>(b.pair[2], taps, tint), FilterPair<3>(b.pair[3], taps, tint));
-}
-
-// The textured loop. Positions yields the 1/64-texel positions of the current eight pixels and
-// steps to the next eight. The next group's taps are prepared while this group's texels load,
-// which hides most of the load latency. When ahead is not zero, each group also asks the cache
-// for the texels that many entries further on, where a later row will read: the processor's own
-// prefetching does not follow the slanted walk of a rotated sprite through its texture.
-template <typename Positions>
-SCRAPBEAT_AVX2 inline void TexturedLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1,
-                                        Positions& positions, std::int32_t ahead) {
-  const TintAvx2 tint = Tint(p);
-  Taps current, next;
-  bool ready = false;
-  for (int x = x0; x < x1; x += 8) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
-    if (AllSaturated(a)) {
-      positions.Step();
-      ready = false;
-      continue;
-    }
-    if (!ready) {
-      __m256i tx, ty;
-      positions.Current(tx, ty);
-      PrepareTaps(p, tx, ty, tint, current);
-    }
-    const Blocks blocks = Fetch(p.texels, current);
-    if (ahead != 0) {
-      const std::uintptr_t later =
-          reinterpret_cast<std::uintptr_t>(p.texels) +
-          static_cast<std::uintptr_t>(current.index[0] + ahead) * sizeof(std::uint64_t);
-      _mm_prefetch(reinterpret_cast<const char*>(later), _MM_HINT_T0);
-    }
-    positions.Step();
-    __m256i tx, ty;
-    positions.Current(tx, ty);
-    PrepareTaps(p, tx, ty, tint, next);
-    ready = true;
-    __m256i s01, s23;
-    Filter(blocks, current, tint, s01, s23);
-    Composite(acc + x, a, s01, s23, x1 - x);
-    current = next;
-  }
-}
-
-constexpr std::int64_t LANE_SAFE = std::int64_t{1} << 30;
-// How many rows ahead affine spans ask the cache for texels (rows are drawn upwards).
-constexpr std::int64_t PREFETCH_ROWS = 8;
-
-// Affine positions step exactly in 32-bit lanes. Clamp is off when the whole span stays inside
-// the texture, where clamping would change nothing.
-template <bool Clamp>
-struct AffinePositions {
-  __m256i sx, sy, stepX, stepY, low, highX, highY;
-  SCRAPBEAT_AVX2 void Current(__m256i& tx, __m256i& ty) const {
-    if (Clamp) {
-      tx = _mm256_srai_epi32(_mm256_min_epi32(_mm256_max_epi32(sx, low), highX), 10);
-      ty = _mm256_srai_epi32(_mm256_min_epi32(_mm256_max_epi32(sy, low), highY), 10);
-    } else {
-      tx = _mm256_srai_epi32(sx, 10);
-      ty = _mm256_srai_epi32(sy, 10);
-    }
-  }
-  SCRAPBEAT_AVX2 void Step() {
-    sx = _mm256_add_epi32(sx, stepX);
-    sy = _mm256_add_epi32(sy, stepY);
-  }
-};
-
-template <bool Clamp>
-SCRAPBEAT_AVX2 void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1, std::int64_t sx,
-                               std::int64_t sy) {
-  const __m256i lane = LaneIndex();
-  AffinePositions<Clamp> positions{
-      _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sx)),
-                       _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(p.sxA)))),
-      _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(sy)),
-                       _mm256_mullo_epi32(lane, _mm256_set1_epi32(static_cast<int>(p.syA)))),
-      _mm256_set1_epi32(static_cast<int>(p.sxA * 8)),
-      _mm256_set1_epi32(static_cast<int>(p.syA * 8)),
-      _mm256_set1_epi32(512),
-      _mm256_set1_epi32(static_cast<int>(AffineHigh(p.width))),
-      _mm256_set1_epi32(static_cast<int>(AffineHigh(p.height)))};
-  // Where the same pixel samples PREFETCH_ROWS rows further up.
-  const std::int64_t rowsX = (p.sxB * PREFETCH_ROWS) >> 16, rowsY = (p.syB * PREFETCH_ROWS) >> 16;
-  TexturedLoop(p, acc, x0, x1, positions, static_cast<std::int32_t>(rowsY * p.stride + rowsX));
-}
-
-SCRAPBEAT_AVX2 void TexturedAffineAvx2(const ShadeParams& p, std::uint32_t* acc, const float* depth, int y,
-                                       int x0, int x1) {
-  // Lanes hold exact positions while the span stays well inside their range.
-  const std::int64_t sx = p.sxA * x0 + p.sxB * y + p.sxC, sy = p.syA * x0 + p.syB * y + p.syC;
-  const std::int64_t last = ((x1 - x0 + 7) & ~7) + 7;
-  const std::int64_t sxEnd = sx + p.sxA * last, syEnd = sy + p.syA * last;
-  const auto safe = [](std::int64_t v) { return v >= -LANE_SAFE && v <= LANE_SAFE; };
-  if (!safe(sx) || !safe(sxEnd) || !safe(sy) || !safe(syEnd) || !safe(p.sxA * 8) || !safe(p.syA * 8)) {
-    TexturedAffineScalar(p, acc, depth, y, x0, x1);
-    return;
-  }
-  const std::int64_t highX = AffineHigh(p.width), highY = AffineHigh(p.height);
-  const auto inside = [](std::int64_t v, std::int64_t high) { return v >= 512 && v <= high; };
-  // Every lane the loop computes counts, including those past x1 in the last group and the group
-  // after it that is prepared ahead.
-  if (inside(sx, highX) && inside(sxEnd, highX) && inside(sy, highY) && inside(syEnd, highY))
-    AffineLoop<false>(p, acc, x0, x1, sx, sy);
-  else
-    AffineLoop<true>(p, acc, x0, x1, sx, sy);
-}
-
-SCRAPBEAT_AVX2 inline __m256i PerspectiveT6x8(__m256 s, __m256 high) {
-  s = _mm256_min_ps(_mm256_max_ps(s, _mm256_setzero_ps()), high);
-  return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(s, _mm256_set1_ps(64.0f)), _mm256_set1_ps(0.5f)));
-}
-
-struct PerspectivePositions {
-  __m256 qRow, uRow, vRow, qa, ua, va, highX, highY;
-  __m256i xi;
-  SCRAPBEAT_AVX2 void Current(__m256i& tx, __m256i& ty) const {
-    const __m256 fx = _mm256_cvtepi32_ps(xi);
-    const __m256 rq = _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(_mm256_mul_ps(qa, fx), qRow));
-    const __m256 half = _mm256_set1_ps(0.5f);
-    tx = PerspectiveT6x8(_mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(ua, fx), uRow), rq), half),
-                         highX);
-    ty = PerspectiveT6x8(_mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(va, fx), vRow), rq), half),
-                         highY);
-  }
-  SCRAPBEAT_AVX2 void Step() { xi = _mm256_add_epi32(xi, _mm256_set1_epi32(8)); }
-};
-
-SCRAPBEAT_AVX2 void TexturedPerspectiveAvx2(const ShadeParams& p, std::uint32_t* acc, const float*, int y,
-                                            int x0, int x1) {
-  const float fy = static_cast<float>(y);
-  PerspectivePositions positions{_mm256_set1_ps(p.q.b * fy + p.q.c),
-                                 _mm256_set1_ps(p.uq.b * fy + p.uq.c),
-                                 _mm256_set1_ps(p.vq.b * fy + p.vq.c),
-                                 _mm256_set1_ps(p.q.a),
-                                 _mm256_set1_ps(p.uq.a),
-                                 _mm256_set1_ps(p.vq.a),
-                                 _mm256_set1_ps(static_cast<float>(p.width)),
-                                 _mm256_set1_ps(static_cast<float>(p.height)),
-                                 _mm256_add_epi32(_mm256_set1_epi32(x0), LaneIndex())};
-  TexturedLoop(p, acc, x0, x1, positions, 0);
-}
-
-SCRAPBEAT_AVX2 void ResolveAvx2(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
-                                const std::uint32_t* bg) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i solid = _mm256_set1_epi32(bg ? static_cast<int>(*bg) : 0);
-  const __m256i s01 = _mm256_unpacklo_epi8(solid, zero), s23 = _mm256_unpackhi_epi8(solid, zero);
-  int x = x0;
-  for (; x + 8 <= x1; x += 8) {
-    __m256i* a8 = reinterpret_cast<__m256i*>(acc + x);
-    __m256i* d8 = reinterpret_cast<__m256i*>(dst + x);
-    const __m256i a = _mm256_loadu_si256(a8);
-    if (_mm256_testz_si256(a, a)) {
-      if (bg) _mm256_storeu_si256(d8, solid);
-      continue;
-    }
-    _mm256_storeu_si256(a8, zero);
-    if (AllSaturated(a)) {
-      _mm256_storeu_si256(d8, a);
-    } else if (bg) {
-      _mm256_storeu_si256(d8, UnderWords(a, s01, s23));
-    } else {
-      const __m256i b = _mm256_loadu_si256(d8);
-      _mm256_storeu_si256(d8, UnderWords(a, _mm256_unpacklo_epi8(b, zero), _mm256_unpackhi_epi8(b, zero)));
-    }
-  }
-  if (bg)
-    ResolveSolidScalar(acc, dst, x, x1, *bg);
-  else
-    ResolveOverScalar(acc, dst, x, x1);
-}
-
-bool CpuHasAvx2() {
-  return __builtin_cpu_supports("avx2");
-}
-
-#else
-
-bool CpuHasAvx2() {
-  return false;
-}
-
-#endif
-
-std::atomic<bool>& SimdSwitch() {
-  static std::atomic<bool> on{CpuHasAvx2()};
-  return on;
+const SimdKernels* Simd() {
+  return Current().load(std::memory_order_relaxed);
 }
 
 }  // namespace
 
+void ScalarAffineSpan(const ShadeParams& params, std::uint32_t* acc, const float* depth, int y, int x0,
+                      int x1) {
+  TexturedAffineScalar(params, acc, depth, y, x0, x1);
+}
+
+void ScalarResolve(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background) {
+  if (background)
+    ResolveSolidScalar(acc, dst, x0, x1, *background);
+  else
+    ResolveOverScalar(acc, dst, x0, x1);
+}
+
 SpanKernels::SpanFn SpanKernels::Select(ShadeKind kind) {
-#ifdef SCRAPBEAT_HAVE_AVX2
-  if (UsingSimd()) {
+  if (const SimdKernels* simd = Simd()) {
     switch (kind) {
       case ShadeKind::SOLID:
-        return SolidAvx2;
+        return simd->solid;
       case ShadeKind::TEXTURED_AFFINE:
-        return TexturedAffineAvx2;
+        return simd->affine;
       case ShadeKind::TEXTURED_PERSPECTIVE:
-        return TexturedPerspectiveAvx2;
+        return simd->perspective;
       case ShadeKind::GENERIC:
         return GenericScalar;
     }
   }
-#endif
   switch (kind) {
     case ShadeKind::SOLID:
       return SolidScalar;
@@ -520,29 +216,44 @@ void SpanKernels::DepthSpan(const ShadeParams& p, float* depth, int y, int x0, i
 
 void SpanKernels::ResolveSolid(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1,
                                std::uint32_t background) {
-#ifdef SCRAPBEAT_HAVE_AVX2
-  if (UsingSimd()) return ResolveAvx2(acc, dst, x0, x1, &background);
-#endif
+  if (const SimdKernels* simd = Simd()) return simd->resolve(acc, dst, x0, x1, &background);
   ResolveSolidScalar(acc, dst, x0, x1, background);
 }
 
 void SpanKernels::ResolveOver(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1) {
-#ifdef SCRAPBEAT_HAVE_AVX2
-  if (UsingSimd()) return ResolveAvx2(acc, dst, x0, x1, nullptr);
-#endif
+  if (const SimdKernels* simd = Simd()) return simd->resolve(acc, dst, x0, x1, nullptr);
   ResolveOverScalar(acc, dst, x0, x1);
 }
 
 bool SpanKernels::SimdAvailable() {
-  return CpuHasAvx2();
+  return Best() != nullptr;
 }
 
 void SpanKernels::UseSimd(bool on) {
-  SimdSwitch().store(on && CpuHasAvx2());
+  Current().store(on ? Best() : nullptr);
 }
 
 bool SpanKernels::UsingSimd() {
-  return SimdSwitch().load(std::memory_order_relaxed);
+  return Simd() != nullptr;
+}
+
+std::vector<std::string> SpanKernels::SimdTargets() {
+  std::vector<std::string> names;
+  for (const SimdKernels* table : SimdKernelsForCpu()) names.emplace_back(table->target);
+  return names;
+}
+
+bool SpanKernels::UseSimdTarget(std::string_view name) {
+  for (const SimdKernels* table : SimdKernelsForCpu())
+    if (name == table->target) {
+      Current().store(table);
+      return true;
+    }
+  return false;
+}
+
+const char* SpanKernels::SimdTarget() {
+  return Simd() ? Simd()->target : "none";
 }
 
 }  // namespace engine

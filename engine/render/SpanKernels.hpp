@@ -6,14 +6,18 @@
 //   acc = acc + src * (255 - acc.a) / 255 (rounded)
 // which is source-over in reverse order, so a pixel that is already opaque needs no more work. The
 // background goes under last (Resolve). Every pixel's value depends only on its coordinates and the
-// polygon, never on how rows are split between threads, and the SIMD kernels give exactly the
-// results of the scalar ones.
+// polygon, never on how rows are split between threads, and the SIMD kernels (one portable source
+// for x86, ARM and WebAssembly, see SpanKernelsSimd.cpp) give exactly the results of the scalar
+// ones.
 //
 // Bilinear sampling uses 1/64-texel positions and colour factors in 0..256 (256 = 1.0):
 //   top = t(x, y) * (64 - wx) + t(x + 1, y) * wx, bottom likewise for row y + 1,
 //   src = (top * (64 - wy) * f + bottom * wy * f) >> 20.
 // An opaque white texel with factor 256 gives exactly 255.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -37,8 +41,8 @@ struct ShadeParams {
   // Colour factors (premultiplied, 0..256) when the colour is uniform, and what SOLID draws.
   std::uint16_t factor[4] = {256, 256, 256, 256};
   std::uint32_t solid = 0xFFFFFFFFu;
-  // The texture's sampling copy (see Texture::SampleTexels) and its size in texels.
-  const std::uint64_t* texels = nullptr;
+  // The texture's sampled texels (see Texture::SampleTexels) and its size in texels.
+  const std::uint32_t* texels = nullptr;
   std::int32_t stride = 0;
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -79,10 +83,16 @@ class SpanKernels {
   static bool SimdAvailable();
   static void UseSimd(bool on);
   static bool UsingSimd();
+  // The instruction set the SIMD kernels use ("AVX3" (AVX-512), "AVX2", "NEON", "WASM"), or "none".
+  static const char* SimdTarget();
+  // Every instruction set this processor runs, best first, and a switch to one of them (false when
+  // it is not there); tests compare each with the scalar kernels.
+  static std::vector<std::string> SimdTargets();
+  static bool UseSimdTarget(std::string_view name);
 
   // Extra pixels past the end of an accumulation row that the SIMD kernels may load and store back
-  // unchanged.
-  static constexpr int ROW_PADDING = 8;
+  // unchanged: one vector of the widest target.
+  static constexpr int ROW_PADDING = 16;
 };
 
 }  // namespace engine

@@ -52,21 +52,22 @@ void Sprite::RefreshOutline() {
   constexpr float INF = std::numeric_limits<float>::infinity();
   float minX = INF, maxX = -INF, minY = INF, maxY = -INF, minSum = INF, maxSum = -INF, minDiff = INF,
         maxDiff = -INF;
-  const auto pixels = texture_->Pixels();
+  // The texture measured each row's visible texels when it was applied; a row's span is taken as
+  // wholly visible, which keeps the outline conservative.
   for (int y = y0; y < y1; ++y) {
-    const Color32* row = pixels.data() + static_cast<std::size_t>(y) * texture_->Width();
-    for (int x = x0; x < x1; ++x) {
-      if (row[x].a == 0) continue;
-      const float fx = static_cast<float>(x) - rect_.x, fy = static_cast<float>(y) - rect_.y;
-      minX = std::min(minX, fx);
-      maxX = std::max(maxX, fx);
-      minY = std::min(minY, fy);
-      maxY = std::max(maxY, fy);
-      minSum = std::min(minSum, fx + fy);
-      maxSum = std::max(maxSum, fx + fy);
-      minDiff = std::min(minDiff, fx - fy);
-      maxDiff = std::max(maxDiff, fx - fy);
-    }
+    const Texture::RowSpan span = texture_->VisibleSpan(y);
+    const int first = std::max(span.first, x0), last = std::min(span.last, x1 - 1);
+    if (first > last) continue;
+    const float fy = static_cast<float>(y) - rect_.y;
+    const float fl = static_cast<float>(first) - rect_.x, fr = static_cast<float>(last) - rect_.x;
+    minX = std::min(minX, fl);
+    maxX = std::max(maxX, fr);
+    minY = std::min(minY, fy);
+    maxY = std::max(maxY, fy);
+    minSum = std::min(minSum, fl + fy);
+    maxSum = std::max(maxSum, fr + fy);
+    minDiff = std::min(minDiff, fl - fy);
+    maxDiff = std::max(maxDiff, fr - fy);
   }
   if (minX == INF) return;
   // The texel squares grown by MARGIN, bounded by the rectangle, cut by the diagonal bounds.

@@ -19,6 +19,8 @@
 namespace engine {
 namespace {
 
+static_assert(sizeof(Color32) == 4, "the working copy is read as RGBA bytes");
+
 std::uint32_t Div255(std::uint32_t x) {
   return (x + 128 + ((x + 128) >> 8)) >> 8;
 }
@@ -55,7 +57,8 @@ Color32 Texture::GetPixel32(int x, int y) const {
   if (Empty()) return {};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  if (Editing()) return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  return UnpremultiplyPacked(texels_[static_cast<std::size_t>(y + 1) * SampleStride() + x + 1]);
 }
 
 void Texture::SetPixel(int x, int y, const Color& color) {
@@ -64,7 +67,23 @@ void Texture::SetPixel(int x, int y, const Color& color) {
 
 void Texture::SetPixel32(int x, int y, Color32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * width_ + x] = color;
+  Pixels()[static_cast<std::size_t>(y) * width_ + x] = color;
+}
+
+std::span<Color32> Texture::Pixels() {
+  if (!Editing() && !Empty()) pixels_ = StraightPixels();
+  return pixels_;
+}
+
+std::vector<Color32> Texture::StraightPixels() const {
+  if (Editing()) return pixels_;
+  std::vector<Color32> out;
+  out.reserve(static_cast<std::size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* row = texels_.data() + static_cast<std::size_t>(y + 1) * SampleStride() + 1;
+    for (int x = 0; x < width_; ++x) out.push_back(UnpremultiplyPacked(row[x]));
+  }
+  return out;
 }
 
 void Texture::Resize(int width, int height, Color32 fill) {
@@ -75,30 +94,46 @@ void Texture::Resize(int width, int height, Color32 fill) {
   Apply();
 }
 
+void Texture::Adopt(const std::uint8_t* rgba, int width, int height, bool topFirst) {
+  width_ = width;
+  height_ = height;
+  const int stride = SampleStride();
+  texels_.assign(static_cast<std::size_t>(stride) * (height_ + 2), 0u);
+  spans_.assign(static_cast<std::size_t>(height_), RowSpan{});
+  for (int y = 0; y < height_; ++y) {
+    const std::uint8_t* src = rgba + static_cast<std::size_t>(topFirst ? height_ - 1 - y : y) * width_ * 4;
+    std::uint32_t* dst = texels_.data() + static_cast<std::size_t>(y + 1) * stride;
+    RowSpan& span = spans_[static_cast<std::size_t>(y)];
+    span.first = width_;
+    for (int x = 0; x < width_; ++x) {
+      const std::uint8_t* t = src + static_cast<std::size_t>(x) * 4;
+      dst[x + 1] = PremultiplyPacked({t[0], t[1], t[2], t[3]});
+      if (t[3] != 0) {
+        span.first = std::min(span.first, x);
+        span.last = x;
+      }
+    }
+    if (span.last < 0) span = RowSpan{};
+    dst[0] = dst[1];
+    dst[stride - 1] = dst[stride - 2];
+  }
+  std::memcpy(texels_.data(), texels_.data() + stride, static_cast<std::size_t>(stride) * 4);
+  std::memcpy(texels_.data() + static_cast<std::size_t>(height_ + 1) * stride,
+              texels_.data() + static_cast<std::size_t>(height_) * stride,
+              static_cast<std::size_t>(stride) * 4);
+}
+
 void Texture::Apply() {
   ++version_;
   if (Empty()) {
-    sample_.clear();
+    texels_.clear();
+    spans_.clear();
+    pixels_.clear();
     return;
   }
-  const int stride = SampleStride();
-  // Premultiplied rows of the padded image, built one row ahead so each entry pairs two rows.
-  std::vector<std::uint32_t> below(stride), above(stride);
-  auto paddedRow = [&](int paddedY, std::vector<std::uint32_t>& row) {
-    const int y = std::clamp(paddedY - 1, 0, height_ - 1);
-    const Color32* src = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    for (int x = 0; x < width_; ++x) row[x + 1] = PremultiplyPacked(src[x]);
-    row[0] = row[1];
-    row[stride - 1] = row[stride - 2];
-  };
-  sample_.resize(static_cast<std::size_t>(stride) * (height_ + 1));
-  paddedRow(0, below);
-  for (int y = 0; y <= height_; ++y) {
-    paddedRow(y + 1, above);
-    std::uint64_t* dst = sample_.data() + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < stride; ++x) dst[x] = below[x] | (static_cast<std::uint64_t>(above[x]) << 32);
-    std::swap(below, above);
-  }
+  if (!Editing()) return;
+  Adopt(reinterpret_cast<const std::uint8_t*>(pixels_.data()), width_, height_, false);
+  std::vector<Color32>().swap(pixels_);
 }
 
 bool Texture::LoadPng(const std::string& path) {
@@ -130,15 +165,11 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
     Log::Error("Texture: cannot decode " + std::string(name) + ": " + stbi_failure_reason());
     return false;
   }
-  width_ = w;
-  height_ = h;
-  pixels_.resize(static_cast<std::size_t>(w) * h);
-  // PNG rows run top to bottom; ours bottom to top.
-  for (int y = 0; y < h; ++y)
-    std::memcpy(pixels_.data() + static_cast<std::size_t>(h - 1 - y) * w,
-                data + static_cast<std::size_t>(y) * w * 4, static_cast<std::size_t>(w) * 4);
+  // The decoded image becomes the sampled texels at once; pending edits are dropped with it.
+  std::vector<Color32>().swap(pixels_);
+  Adopt(data, w, h, true);
   stbi_image_free(data);
-  Apply();
+  ++version_;
   return true;
 }
 
@@ -146,10 +177,11 @@ std::vector<std::uint8_t> Texture::EncodePng() const {
   std::vector<std::uint8_t> out;
   if (Empty()) return out;
   const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
+  const std::vector<Color32> pixels = StraightPixels();
   std::vector<std::uint8_t> flipped(rowBytes * height_);
   for (int y = 0; y < height_; ++y)
     std::memcpy(flipped.data() + static_cast<std::size_t>(height_ - 1 - y) * rowBytes,
-                pixels_.data() + static_cast<std::size_t>(y) * width_, rowBytes);
+                pixels.data() + static_cast<std::size_t>(y) * width_, rowBytes);
   auto append = [](void* context, void* data, int size) {
     auto* buffer = static_cast<std::vector<std::uint8_t>*>(context);
     const auto* bytes = static_cast<const std::uint8_t*>(data);

@@ -1,9 +1,13 @@
 #pragma once
-// A CPU-side RGBA8 image with straight alpha; row 0 is the bottom row.
+// A CPU-side RGBA8 image; row 0 is the bottom row.
 //
-// The renderer does not sample the pixels directly but a derived copy built by Apply(): premultiplied
-// alpha, with a one-texel border that repeats the edge (clamp to edge). Edits through SetPixel or
-// Pixels() reach the screen only after Apply(). Constructing, resizing and loading apply at once.
+// A texture keeps one copy of its texels, the one the renderer samples: premultiplied alpha, four
+// bytes per texel, with a one-texel border that repeats the edge (clamp to edge). Edits (SetPixel,
+// Pixels()) go to a straight-alpha working copy that Apply() turns into the sampled texels and then
+// lets go of; they reach the screen only after Apply(). Constructing, resizing and loading apply at
+// once. Reads outside an edit unpremultiply the sampled texels: opaque texels (and white at any
+// alpha) read back exactly, other translucent ones to within rounding, and a fully transparent
+// texel reads back as transparent black.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,14 +39,18 @@ class Texture {
   // Writes outside the image are ignored.
   void SetPixel(int x, int y, const Color& color);
   void SetPixel32(int x, int y, Color32 color);
-  std::span<const Color32> Pixels() const { return pixels_; }
-  std::span<Color32> Pixels() { return pixels_; }
+  // The working copy for edits, made from the texels when there is none.
+  std::span<Color32> Pixels();
+  // A straight-alpha copy of the image, rows bottom first.
+  std::vector<Color32> StraightPixels() const;
+  // Whether edits are waiting for Apply() (and the working copy is held).
+  bool Editing() const { return !pixels_.empty(); }
 
   // Replaces the contents with an image of the size filled with one colour (sizes are clamped to
   // 0..MAX_SIZE), and applies it.
   void Resize(int width, int height, Color32 fill = {});
 
-  // Rebuilds the sampling copy from the pixels and advances Version().
+  // Turns pending edits into the sampled texels, lets go of the working copy and advances Version().
   void Apply();
   std::uint64_t Version() const { return version_; }
 
@@ -53,18 +61,27 @@ class Texture {
   bool SavePng(const std::string& path) const;
   std::vector<std::uint8_t> EncodePng() const;
 
-  // The sampling copy: (Width() + 2) x (Height() + 1) entries. Entry (x, y) holds the padded
-  // premultiplied texel (x, y) in its low 32 bits and texel (x, y + 1) in its high 32 bits, so one
-  // 16-byte load fetches the 2 x 2 block of a bilinear sample. Padded texel (x, y) is texel
-  // (x - 1, y - 1) clamped to the image. Bytes are R, G, B, A in memory order.
-  const std::uint64_t* SampleTexels() const { return sample_.data(); }
+  // The sampled texels: (Width() + 2) x (Height() + 2) premultiplied texels, where padded texel
+  // (x, y) is texel (x - 1, y - 1) clamped to the image. Bytes are R, G, B, A in memory order.
+  const std::uint32_t* SampleTexels() const { return texels_.data(); }
   int SampleStride() const { return width_ + 2; }
 
+  // The texels of row y (0..Height()-1) that are not fully transparent lie in columns
+  // first..last; last < first when the row is empty. Measured by Apply().
+  struct RowSpan {
+    std::int32_t first = 0, last = -1;
+  };
+  RowSpan VisibleSpan(int y) const { return spans_[static_cast<std::size_t>(y)]; }
+
  private:
+  // Builds the sampled texels and row spans from RGBA bytes, image rows top first or bottom first.
+  void Adopt(const std::uint8_t* rgba, int width, int height, bool topFirst);
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Color32> pixels_;
-  std::vector<std::uint64_t> sample_;
+  std::vector<std::uint32_t> texels_;
+  std::vector<RowSpan> spans_;
   std::uint64_t version_ = 0;
 };
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Threads.hpp"
+
 namespace engine {
 
 ThreadPool::ThreadPool(int threads) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (!CAN_START_THREADS) threads = 1;
   for (int t = 1; t < threads; ++t) workers_.emplace_back([this, t] { WorkerLoop(t); });
 }
 

@@ -26,25 +26,31 @@ Placement CanvasPlacement(const Canvas& canvas) {
   return {Translation2D(size * 0.5f), {-size * 0.5f, size * 0.5f}};
 }
 
-// The placement of an object inside its parent's placement; `pivotPosition` receives the pivot's
+// An object's own rectangle (pivot at the origin) inside its parent's rectangle, and its pivot's
 // position in the parent's units.
-Placement PlaceIn(const Object& object, const Placement& parent, glm::vec2* pivotPosition = nullptr) {
+struct Local {
+  UiRect rect;
+  glm::vec2 position{0.0f};
+};
+
+Local LocalIn(const Object& object, const RectTransform* rect, const UiRect& parentRect) {
+  if (!rect) return {{}, glm::vec2(object.transform.localPosition)};
+  glm::vec2 lo = parentRect.min + parentRect.Size() * rect->anchorMin;
+  glm::vec2 hi = parentRect.min + parentRect.Size() * rect->anchorMax;
+  glm::vec2 size = hi - lo + rect->sizeDelta;
+  return {{-size * rect->pivot, size * (1.0f - rect->pivot)},
+          lo + (hi - lo) * rect->pivot + rect->AnchoredPositionIn(parentRect)};
+}
+
+// The placement of an object inside its parent's placement.
+Placement PlaceIn(const Object& object, const Placement& parent) {
   const RectTransform* rect = object.GetComponent<RectTransform>();
+  Local local = LocalIn(object, rect, parent.rect);
   glm::vec2 scale(object.transform.localScale);
-  glm::vec2 position;
+  if (rect) scale *= rect->visualScale;
   Placement out;
-  if (rect) {
-    glm::vec2 lo = parent.rect.min + parent.rect.Size() * rect->anchorMin;
-    glm::vec2 hi = parent.rect.min + parent.rect.Size() * rect->anchorMax;
-    glm::vec2 size = hi - lo + rect->sizeDelta;
-    position = lo + (hi - lo) * rect->pivot + rect->AnchoredPositionIn(parent.rect);
-    out.rect = {-size * rect->pivot, size * (1.0f - rect->pivot)};
-    scale *= rect->visualScale;
-  } else {
-    position = glm::vec2(object.transform.localPosition);
-  }
-  if (pivotPosition) *pivotPosition = position;
-  out.toCanvas = parent.toCanvas * Translation2D(position) *
+  out.rect = local.rect;
+  out.toCanvas = parent.toCanvas * Translation2D(local.position) *
                  RotationScale2D(AngleAboutZ(object.transform.localRotation), scale);
   return out;
 }
@@ -75,13 +81,14 @@ Placement Place(const Object& object) {
 
 }  // namespace
 
-// Writes the layout of a subtree back into its transforms.
+// Writes the layout of a subtree back into its transforms. Only the rectangles pass down: the
+// maps to canvas units are worked out when asked for.
 struct LayoutPass {
-  static void Visit(Object& object, const Placement& parent, bool rootCanvas) {
-    Placement placement;
+  static void Visit(Object& object, const UiRect& parentRect, bool rootCanvas) {
+    UiRect own;
     if (rootCanvas) {
       const Canvas& canvas = *object.GetComponent<Canvas>();
-      placement = CanvasPlacement(canvas);
+      own = CanvasPlacement(canvas).rect;
       glm::vec2 centre = Canvas::ScreenSize() * 0.5f;
       float factor = canvas.ScaleFactor();
       object.transform.localPosition.x = centre.x;
@@ -89,16 +96,16 @@ struct LayoutPass {
       object.transform.localScale = glm::vec3(factor, factor, 1.0f);
     } else {
       RectTransform* rect = object.GetComponent<RectTransform>();
-      if (rect) rect->anchoredPosition = rect->AnchoredPositionIn(parent.rect);
-      glm::vec2 position;
-      placement = PlaceIn(object, parent, &position);
+      if (rect) rect->anchoredPosition = rect->AnchoredPositionIn(parentRect);
+      Local local = LocalIn(object, rect, parentRect);
+      own = local.rect;
       if (rect) {
-        object.transform.localPosition.x = position.x;
-        object.transform.localPosition.y = position.y;
-        rect->writtenPosition_ = position;
+        object.transform.localPosition.x = local.position.x;
+        object.transform.localPosition.y = local.position.y;
+        rect->writtenPosition_ = local.position;
       }
     }
-    for (Object* child : object.Children()) Visit(*child, placement, false);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.Child(i), own, false);
   }
 };
 
@@ -180,7 +187,7 @@ Canvas* RectTransform::RootCanvasOf(const Object& object) {
 void RectTransform::ApplyLayout(Object& root) {
   Canvas* rootCanvas = RootCanvasOf(root);
   bool isRootCanvas = rootCanvas && rootCanvas->GetObject() == &root;
-  Placement parent = root.Parent() && !isRootCanvas ? Place(*root.Parent()) : Placement{};
+  UiRect parent = root.Parent() && !isRootCanvas ? Place(*root.Parent()).rect : UiRect{};
   LayoutPass::Visit(root, parent, isRootCanvas);
 }
 

@@ -39,14 +39,26 @@ bool VisibleText(const WidgetSlot& slot, const Text& text) {
 
 }  // namespace
 
-std::optional<glm::vec2> FindClickableWidget(const std::string& name) {
+namespace {
+
+std::optional<glm::vec2> FindWidget(const std::string& name, bool reachableOnly) {
   std::optional<glm::vec2> found;
   for (const WidgetSlot& slot : EventRouter::Widgets()) {
     if (slot.object->name != name || !Interactable(slot)) continue;
     UiRect shown = ShownPart(slot);
-    if (!shown.Empty() && Reachable(slot, shown.Center())) found = shown.Center();
+    if (!shown.Empty() && (!reachableOnly || Reachable(slot, shown.Center()))) found = shown.Center();
   }
   return found;
+}
+
+}  // namespace
+
+std::optional<glm::vec2> FindClickableWidget(const std::string& name) {
+  return FindWidget(name, true);
+}
+
+std::optional<glm::vec2> FindShownWidget(const std::string& name) {
+  return FindWidget(name, false);
 }
 
 std::vector<std::string> ClickableWidgets() {

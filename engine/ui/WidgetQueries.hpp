@@ -14,6 +14,9 @@ namespace engine {
 // it takes the press); nothing when there is none.
 std::optional<glm::vec2> FindClickableWidget(const std::string& name);
 
+// The same whether or not something drawn over it takes the press (to say what covers it).
+std::optional<glm::vec2> FindShownWidget(const std::string& name);
+
 // The object names of every shown, enabled, interactable button and toggle that a press at its
 // centre reaches, in drawing order.
 std::vector<std::string> ClickableWidgets();

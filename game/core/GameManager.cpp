@@ -98,6 +98,21 @@ void GameManager::RestartLevel() {
 }
 
 engine::Task GameManager::_LoadStage(int stage, int level) {
+  // The template is looked up before anything changes: without it the level cannot be played, so
+  // the page in front, the progress and the record stay as they are.
+  bool advance = level > 4 || (stage == 1 && userdata.level > 3);
+  int wanted = advance && stage < Const::TOTAL_STAGE ? stage + 1 : stage;
+  std::string path = LEVEL_PATH + std::to_string(wanted) + "-" + std::to_string(advance ? 1 : level);
+  // In the browser the later stages may still be downloading.
+  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::Template>(path))
+    co_await engine::NextFrame{};
+  auto levelTemplate = engine::Resources::Load<engine::Template>(path);
+  loadFailed = !levelTemplate;
+  if (!levelTemplate) {
+    KVX::LogError("The level template " + path + " is missing; the level was not loaded");
+    co_return;
+  }
+
   isGameplay = false;
   isDrawing = false;
   // A filling phase left by going home must not carry over into the next level's stickers.
@@ -110,7 +125,7 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   if (hud && hud->DimmerMatchingImage) hud->DimmerMatchingImage->GetObject()->SetActive(false);
   if (drawLine) drawLine->DeleteAllLine();
 
-  if (level > 4 || (userdata.currStage == 1 && userdata.level > 3)) {
+  if (advance) {
     if (stage < Const::TOTAL_STAGE) {
       if (stage == userdata.stage) Stage(userdata.stage + 1);
       stage += 1;
@@ -131,15 +146,10 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
     co_await engine::NextPhysicsStep{};
   }
 
-  std::string path = LEVEL_PATH + std::to_string(stage) + "-" + std::to_string(level);
-  auto levelTemplate = engine::Resources::Load<engine::Template>(path);
-  environment = levelTemplate ? engine::Instantiate(*levelTemplate) : nullptr;
-  if (!environment) {
-    // Without its template the level cannot be played; the player stays where they are.
-    KVX::LogError("The level template " + path + " is missing; the level was not loaded");
-    levelController = nullptr;
-    co_return;
-  }
+  environment = engine::Instantiate(*levelTemplate);
+  loadedStage = stage;
+  loadedLevel = level;
+  loads += 1;
   levelController = environment->GetComponentInChildren<game::LevelController>(true);
   if (levelController) levelController->LoadStage();
 

@@ -72,6 +72,12 @@ class GameManager : public SingletonComponent<GameManager> {
   // The player record has been read (the settings before that are only defaults).
   bool RecordLoaded() const { return recordLoaded; }
   engine::Object* Environment() const { return environment.Get(); }
+  // The last level load found no template and changed nothing.
+  bool LoadFailed() const { return loadFailed; }
+  // The stage and level of the page now loaded, and how many pages have been loaded so far.
+  int LoadedStage() const { return loadedStage; }
+  int LoadedLevel() const { return loadedLevel; }
+  long Loads() const { return loads; }
 
   engine::Task Preload();
   void LoadStage(int stage, int level);
@@ -92,6 +98,10 @@ class GameManager : public SingletonComponent<GameManager> {
   bool isDrawing = false;
   bool isFilling = false;
   bool recordLoaded = false;
+  bool loadFailed = false;
+  int loadedStage = 0;
+  int loadedLevel = 0;
+  long loads = 0;
 };
 
 }  // namespace game

@@ -30,6 +30,12 @@ glm::vec3 DrawLine::PointerWorld() const {
 void DrawLine::OnFrame() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->IsDrawing()) return;
+  // Paused, or a screen change under way: the page takes no ink, and a stroke cut off this way
+  // does not continue afterwards (its press belongs to whatever was in front).
+  if (UIManager* ui = UIManager::Instance(); !ui || !ui->PageInPlay()) {
+    insideArea = false;
+    return;
+  }
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
   ray = camera->ScreenPointToRay(engine::Input::PointerPosition());

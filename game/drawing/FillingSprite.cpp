@@ -50,11 +50,25 @@ void FillingSprite::PlacePen() {
   penPos->transform.Position(lastPos);
 }
 
+void FillingSprite::ResetGauge() {
+  if (fillBar) fillBar->FillAmount(0.0f);
+  ShowGauge(fillBar, false);
+}
+
 void FillingSprite::OnFrame() {
   GameManager* gm = GameManager::Instance();
   if (!gm || !gm->IsFilling()) return;
+  // Paused, or a screen change under way: the fill freezes and the hold under way is dropped, so
+  // neither the gauge nor the fill grows and its release measures nothing behind the screen.
+  if (UIManager* ui = UIManager::Instance(); !ui || !ui->PageInPlay()) {
+    if (holding) ResetGauge();
+    holding = false;
+    return;
+  }
   if (penPos && !penPos->ActiveInHierarchy()) penPos->SetActive(true);
   UIGameplay* hud = HUD();
+  if (engine::Input::GetPointerDown()) holding = true;
+  if (!holding) return;
   if (engine::Input::GetPointerDown() && !isClick) {
     if (fillingSprite && hud) fillingSprite->color = hud->chooseFillColor;
     PlacePen();
@@ -83,8 +97,8 @@ void FillingSprite::OnFrame() {
       if (fillBar->FillAmount() >= 1.0f) canFill = true;
     }
   } else if (engine::Input::GetPointerUp()) {
-    if (fillBar) fillBar->FillAmount(0.0f);
-    ShowGauge(fillBar, false);
+    holding = false;
+    ResetGauge();
     if (canFill && checkPixel) checkPixel->CheckingPixel();
   }
 }

@@ -31,7 +31,9 @@ class FillingSprite : public engine::Behaviour {
 
  private:
   void PlacePen();
+  void ResetGauge();
   bool isClick = false;
+  bool holding = false;  // the press under way began on the page while it was in play
   glm::vec3 lastPos{0.0f};
 };
 

@@ -8,7 +8,6 @@ namespace game {
 
 namespace {
 constexpr glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};
-constexpr glm::vec4 WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 bool Blocks(const std::string& tag) {
   return tag == "Item" || tag == "Border";
@@ -37,7 +36,7 @@ void CollideCheck::OnTriggerEnd(engine::Collider2D& other) {
   if (!gm || !gm->IsGameplay() || !control) return;
   const std::string& tag = other.GetObject()->tag;
   if (Blocks(tag)) {
-    if (control->sprite) control->sprite->color = WHITE;
+    if (control->sprite) control->sprite->color = control->RestingColor();
     control->collide -= 1;
   }
   if (control->collide > 0 && control->sprite) control->sprite->color = RED;

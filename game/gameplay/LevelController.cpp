@@ -43,7 +43,7 @@ engine::Camera* RigCamera() {
 // A sticker the drag tutorial holds back shows greyed, so the one to drag stands out.
 void LockForTutorial(PlayerControl& control, bool locked) {
   control.IsTutorial(locked);
-  if (control.sprite) control.sprite->color = locked ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f);
+  if (control.sprite) control.sprite->color = control.RestingColor();
 }
 
 // The page alone, cut out of the end-of-level snapshot (which also shows the desk and the pencil
@@ -211,6 +211,7 @@ void LevelController::CheckingWin() {
 }
 
 void LevelController::CheckCompletionFilling() {
+  if (closing) return;
   GameManager* gm = GM();
   if (gm && gm->TutorialFilling() && gm->CurrStage() == 2 && gm->Level() == 2) TutorialFillingComplete();
   if (usingFilling && fillingSprite) {
@@ -232,6 +233,10 @@ engine::Task LevelController::ShowResult() {
 }
 
 void LevelController::ProceedToAnimate() {
+  // A page closes once: its result is applied once and counts once towards the advertisements.
+  if (closing) return;
+  closing = true;
+  if (UIManager* ui = UIManager::Instance()) ui->RefreshInputGate();
   GameManager* gm = GM();
   if (gm) {
     gm->IsDrawing(false);

@@ -84,6 +84,8 @@ class LevelController : public engine::Behaviour {
   bool OpeningRunning() const { return temp.Running(); }
   // The quiet base layer under an empty page, or null before the first frame.
   GrooveLayer* Groove() const { return groove.Get(); }
+  // The page is complete and closing into its result.
+  bool Closing() const { return closing; }
 
  private:
   // The page as the score sees it now, without a filling measurement.
@@ -92,6 +94,7 @@ class LevelController : public engine::Behaviour {
   engine::Task ShowResult();
   engine::TaskHandle temp;
   engine::Ref<GrooveLayer> groove;
+  bool closing = false;
 };
 
 }  // namespace game

@@ -37,16 +37,39 @@ void PlayerControl::OnEnable() {
   startPos = GetObject()->transform.Position();
 }
 
+glm::vec4 PlayerControl::RestingColor() const {
+  return isTutorial ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f);
+}
+
 bool PlayerControl::PointerAllowed() const {
   GameManager* gm = GameManager::Instance();
   UIManager* ui = UIManager::Instance();
-  return gm && gm->IsGameplay() && !isTutorial && ui && ui->currState == UISTATE::INGAME;
+  return gm && gm->IsGameplay() && !isTutorial && ui && ui->PageInPlay();
+}
+
+// Play stopped under the finger (a pause, the back key, the application going away): the drag is
+// cancelled rather than left hanging, since its release would arrive while nothing listens.
+void PlayerControl::OnFrame() {
+  if (canDrag && !PointerAllowed()) CancelDrag();
+}
+
+// The sticker goes back to where it was picked up and the page is scored as if it never moved.
+void PlayerControl::CancelDrag() {
+  canDrag = false;
+  isDrag = false;
+  GetObject()->transform.Position(pickedUpAt);
+  if (sprite) sprite->color = RestingColor();
+  if (item) item->BlingParticle(isComplete);
+  GameManager* gm = GameManager::Instance();
+  if (gm && gm->LevelController()) gm->LevelController()->CheckStickerPosition();
+  if (UIManager* ui = UIManager::Instance(); ui && ui->uiGameplay) ui->uiGameplay->CompletionPercent();
 }
 
 void PlayerControl::OnPointerDown() {
   if (!PointerAllowed()) return;
   if (item) item->BlingParticle(false);
   canDrag = true;
+  pickedUpAt = GetObject()->transform.Position();
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
   screenPoint = camera->WorldToScreenPoint(GetObject()->transform.Position());
@@ -70,7 +93,8 @@ void PlayerControl::OnPointerDrag() {
 }
 
 void PlayerControl::OnPointerUp() {
-  if (!PointerAllowed()) return;
+  // Only the release of a press this sticker took is judged.
+  if (!PointerAllowed() || !canDrag) return;
   isComplete = false;
   canDrag = false;
   if (lift) lift->Release();

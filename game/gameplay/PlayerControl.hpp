@@ -27,9 +27,12 @@ class PlayerControl : public engine::Behaviour {
   game::Item* GetItem() const { return item.Get(); }
   const glm::vec3& StartPos() const { return startPos; }
   bool CanDrag() const { return canDrag; }
+  // The tint with nothing overlapping: grey while the drag tutorial holds the sticker back.
+  glm::vec4 RestingColor() const;
 
   void OnFirstFrame() override;
   void OnEnable() override;
+  void OnFrame() override;
   void OnPointerDown() override;
   void OnPointerDrag() override;
   void OnPointerUp() override;
@@ -37,10 +40,12 @@ class PlayerControl : public engine::Behaviour {
 
  private:
   bool PointerAllowed() const;
+  void CancelDrag();
 
   glm::vec3 offset{0.0f};
   glm::vec3 screenPoint{0.0f};
   glm::vec3 startPos{0.0f};
+  glm::vec3 pickedUpAt{0.0f};  // where the drag under way began
   engine::Ref<engine::Rigidbody2D> rb2d;
   bool isDrag = false;
   bool isComplete = false;

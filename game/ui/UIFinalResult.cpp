@@ -18,6 +18,7 @@ void UIFinalResult::EnableUIResult() {
 }
 
 void UIFinalResult::NextStage() {
+  if (!UIManager::ActionAllowed()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
   Haptic(HAPTICS::LIGHT);
   if (UIManager* ui = UIManager::Instance()) ui->StartTransition(true, false, 0.0f);

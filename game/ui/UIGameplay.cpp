@@ -188,6 +188,7 @@ void UIGameplay::FinishFillingPhase() {
 }
 
 void UIGameplay::GoToResult() {
+  if (!UIManager::ActionAllowed()) return;
   engine::Object* button = ObjectOf(goToResult);
   if (button) engine::Tween::Kill(button);
   if (drawPanel) engine::Tween::Kill(drawPanel.Get());
@@ -206,9 +207,10 @@ void UIGameplay::GoToResult() {
 void UIGameplay::Pause() {
   // Only a page in play pauses, as its pause button shows: once complete and closing, pausing would
   // leave the result that follows over whatever screen comes next.
-  if (!pause || !pause->GetObject()->ActiveInHierarchy()) return;
+  UIManager* ui = UIManager::Instance();
+  if (!pause || !pause->GetObject()->ActiveInHierarchy() || !ui || !ui->PageInPlay()) return;
   Feedback();
-  if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::PAUSE, 0.0f);
+  ui->UIState(UISTATE::PAUSE, 0.0f);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ void UILeave::OnFirstFrame() {
 }
 
 void UILeave::Cancel() {
+  if (!UIManager::ActionAllowed()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::DECLINE);
   Haptic(HAPTICS::LIGHT);
   if (anim) anim->Play("Close");
@@ -20,6 +21,7 @@ void UILeave::Cancel() {
 }
 
 void UILeave::Confirm() {
+  if (!UIManager::ActionAllowed()) return;
   engine::Runtime::Current().Quit();
 }
 

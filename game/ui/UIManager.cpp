@@ -11,6 +11,7 @@
 #include "game/feedback/AudioManager.hpp"
 #include "game/feedback/Chronos.hpp"
 #include "game/feedback/ScreenOptimizer.hpp"
+#include "game/gameplay/LevelController.hpp"
 #include "game/services/AdsZORManager.hpp"
 #include "game/ui/LevelOrganizer.hpp"
 #include "game/ui/StageButton.hpp"
@@ -126,6 +127,7 @@ engine::Task UIManager::Preloading() {
   if (uiSettings) uiSettings->Init();
   if (uiPause) uiPause->Init();
   if (uiLoading) uiLoading->FadeAnimation();
+  started_ = true;
   UIState(UISTATE::MENU, 0.4f);
   co_await engine::Seconds{0.4};
   ready_ = true;
@@ -133,8 +135,22 @@ engine::Task UIManager::Preloading() {
     gm->ScreenOptimizer()->CheckFPS();
 }
 
+bool UIManager::InputOpen() const {
+  if (!started_ || pendingStates_ > 0) return false;
+  if (transition && transition->ActiveSelf()) return false;
+  // A completed page closes into its result; nothing may act on it meanwhile.
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  return !(currState == UISTATE::INGAME && level && level->Closing());
+}
+
+void UIManager::RefreshInputGate() {
+  Show(raycast, !InputOpen());
+}
+
 void UIManager::UIState(UISTATE state, float duration) {
-  Show(raycast, true);
+  pendingStates_ += 1;
+  RefreshInputGate();
   if (AdsZORManager* ads = Ads()) ads->HideBanner();
   Chronos::WaitOnRealtimeSecond([this, state] { Apply(state); }, duration);
 }
@@ -150,6 +166,8 @@ void UIManager::Apply(UISTATE state) {
       Show(leaveConfirm, false);
       Show(mainMenu, true);
       Show(gameplay, false);
+      // A result left for the menu (its next level could not load) must not stay over it.
+      Show(result, false);
       Show(finalResult, false);
       Show(pause, false);
       Show(settings, false);
@@ -158,6 +176,7 @@ void UIManager::Apply(UISTATE state) {
       Show(leaveConfirm, true);
       break;
     case UISTATE::RESULT:
+      resultsShown_ += 1;
       if (ads) ads->Showintersitial();
       if (uiResult) uiResult->EnableUIResult();
       engine::Time::TimeScale(1.0f);
@@ -197,12 +216,16 @@ void UIManager::Apply(UISTATE state) {
       break;
   }
   currState = state;
-  Show(raycast, false);
+  pendingStates_ -= 1;
+  RefreshInputGate();
 }
 
 void UIManager::OnFrame() {
+  // The gate opens when a transition has hidden itself; a closing only ever happens by request.
+  RefreshInputGate();
+  if (inBackground_ && PageInPlay() && uiGameplay) uiGameplay->Pause();
   if (!engine::Input::GetKeyDown(engine::KEY_BACK)) return;
-  if (raycast && raycast->ActiveInHierarchy()) return;
+  if (!InputOpen()) return;
   switch (currState) {
     case UISTATE::MENU:
       if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
@@ -234,16 +257,21 @@ void UIManager::OnFrame() {
 }
 
 void UIManager::OnAppPause(bool paused) {
-  if (paused && currState == UISTATE::INGAME && uiGameplay) uiGameplay->Pause();
+  // A page that cannot pause at this moment (a screen change or a transition is under way)
+  // pauses as soon as it comes into play, while the application is still away.
+  inBackground_ = paused;
+  if (paused && PageInPlay() && uiGameplay) uiGameplay->Pause();
 }
 
 void UIManager::StartTransition(bool loadStage, bool retry, float delay) {
   Show(transition, true);
+  RefreshInputGate();
   if (uiTransition) uiTransition->StartTransition(loadStage, retry, delay);
 }
 
 void UIManager::StartTransition(int stage, float delay) {
   Show(transition, true);
+  RefreshInputGate();
   if (uiTransition) uiTransition->StartTransition(stage, delay);
 }
 

@@ -23,6 +23,7 @@ void UIMenu::OnFirstFrame() {
 void UIMenu::EnableUIMenu() {}
 
 void UIMenu::Play() {
+  if (!UIManager::ActionAllowed()) return;
   Accept();
   if (GameManager* gm = GameManager::Instance()) {
     gm->Level(1);
@@ -33,11 +34,13 @@ void UIMenu::Play() {
 }
 
 void UIMenu::StageSelect() {
+  if (!UIManager::ActionAllowed()) return;
   Accept();
   if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::STAGESELECT, 0.0f);
 }
 
 void UIMenu::Setting() {
+  if (!UIManager::ActionAllowed()) return;
   Accept();
   if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::SETTINGS, 0.0f);
 }

@@ -33,6 +33,7 @@ void UIPause::Init() {
 }
 
 void UIPause::Resume() {
+  if (!UIManager::ActionAllowed()) return;
   Haptic(HAPTICS::LIGHT);
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
   if (anim) anim->Play("Close");
@@ -51,6 +52,7 @@ void UIPause::Resume() {
 }
 
 void UIPause::Home() {
+  if (!UIManager::ActionAllowed()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::DECLINE);
   Haptic(HAPTICS::LIGHT);
   engine::Time::TimeScale(1.0f);

@@ -135,10 +135,15 @@ void UIResult::ShowHeader(bool passed) {
 
 void UIResult::EnableUIFinalResult() {
   GameManager* gm = GameManager::Instance();
-  if (completeText && gm) completeText->text = FinalText(gm->CurrStage(), gm->Stage());
+  if (!gm) return;
+  if (completeText) completeText->text = FinalText(gm->CurrStage(), gm->Stage());
+  // The screen says the next stage is unlocked, so it is from now on: the bonus page that follows
+  // is a gift, and going home from it must not take the unlock back.
+  if (gm->CurrStage() >= gm->Stage() && gm->CurrStage() < Const::TOTAL_STAGE) gm->Stage(gm->CurrStage() + 1);
 }
 
 void UIResult::NextStage() {
+  if (!UIManager::ActionAllowed()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
   Haptic(HAPTICS::LIGHT);
   UIManager* ui = UIManager::Instance();
@@ -153,6 +158,7 @@ void UIResult::NextStage() {
 }
 
 void UIResult::WatchAds() {
+  if (!UIManager::ActionAllowed()) return;
   if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
   Haptic(HAPTICS::LIGHT);
   UIManager* ui = UIManager::Instance();

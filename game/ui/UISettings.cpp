@@ -46,6 +46,7 @@ void UISettings::Init() {
 }
 
 void UISettings::Accept() {
+  if (!UIManager::ActionAllowed()) return;
   Haptic(HAPTICS::LIGHT);
   PlayAccept();
   if (anim) anim->Play("Close");

@@ -19,12 +19,14 @@ void UIStageSelect::OnFirstFrame() {
 }
 
 void UIStageSelect::MainMenu() {
+  if (!UIManager::ActionAllowed()) return;
   Accept();
   if (anim) anim->Play("Close");
   if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::MENU, 0.34f);
 }
 
 void UIStageSelect::PlayGame() {
+  if (!UIManager::ActionAllowed()) return;
   Accept();
   UIManager* ui = UIManager::Instance();
   if (!ui) return;

@@ -31,19 +31,25 @@ engine::Task UITransition::LevelTransition(bool loadStage, bool retry, float del
   GameManager* gm = GameManager::Instance();
   if (gm && gm->LevelController()) gm->LevelController()->TurnOffItemSound();
   // The next level loads, or the menu's level is made, under the covered screen while the wait
-  // for the beat tracks runs, not after it; it starts once the tracks are silent (0.45 s).
+  // for the beat tracks runs, not after it; a load starts once the tracks are silent (0.45 s).
   constexpr double TRACKS_SILENT = 0.5, WAIT = 1.5;
   engine::TaskHandle work;
-  if (gm && (retry || loadStage)) {
+  if (gm && loadStage) {
     co_await engine::RealSeconds{TRACKS_SILENT};
     if (!retry) gm->Level(gm->Level() + 1);
     work = gm->StartTask(gm->_LoadStage(gm->CurrStage(), gm->Level()));
     co_await engine::RealSeconds{WAIT - TRACKS_SILENT};
+    while (work.Running()) co_await engine::NextFrame{};
+    // A level that cannot load leaves the finished page behind: the player goes home instead.
+    if (gm->LoadFailed()) {
+      loadStage = false;
+      co_await gm->_KillGame();
+    }
   } else if (gm) {
     work = gm->StartTask(gm->_KillGame());
     co_await engine::RealSeconds{WAIT};
+    while (work.Running()) co_await engine::NextFrame{};
   }
-  while (work.Running()) co_await engine::NextFrame{};
   UIManager* ui = UIManager::Instance();
   if (gm && ui) ui->UIState(loadStage ? UISTATE::INGAME : UISTATE::MENU, 0.0f);
   co_await engine::NextPhysicsStep{};

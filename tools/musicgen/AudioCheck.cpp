@@ -10,8 +10,8 @@
 
 #include "tools/musicgen/Audio.hpp"
 #include "tools/musicgen/Loudness.hpp"
+#include "tools/musicgen/OggFile.hpp"
 #include "tools/musicgen/SongRenderer.hpp"
-#include "tools/musicgen/WavFile.hpp"
 
 namespace musicgen {
 
@@ -19,8 +19,12 @@ namespace {
 
 constexpr double FULL_SCALE = 32768.0;
 constexpr double PEAK_LIMIT_DB = -1.0;
-// An effect counts as silent at its ends below this (16-bit steps).
-constexpr int EDGE_LIMIT = 64;
+// An effect counts as silent at its ends below this (16-bit steps, -36 dBFS: above the Vorbis
+// coding noise that an attack near the start smears into the first samples).
+constexpr int EDGE_LIMIT = 512;
+// Lossy coding leaves a little noise at a loop's seam (a tenth of the RMS or so); a loop cut at the
+// wrong place jumps by about its whole amplitude.
+constexpr double SEAM_NOISE_PER_RMS = 0.25;
 
 std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Line(const char* format, ...) {
@@ -38,12 +42,12 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
   std::vector<std::filesystem::path> files;
   if (std::filesystem::is_directory(audioDir)) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(audioDir)) {
-      if (entry.is_regular_file() && entry.path().extension() == ".wav") files.push_back(entry.path());
+      if (entry.is_regular_file() && entry.path().extension() == ".ogg") files.push_back(entry.path());
     }
   }
   std::sort(files.begin(), files.end());
   if (files.empty()) {
-    out << "no WAV files under " << audioDir.string() << "\n";
+    out << "no Ogg Vorbis files under " << audioDir.string() << "\n";
     return false;
   }
 
@@ -56,9 +60,9 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
               "seam/rms", "max/rms", "");
   for (const auto& path : files) {
     const std::string name = std::filesystem::relative(path, audioDir).generic_string();
-    WavFile::Contents wav = WavFile::Read(path);
+    OggFile::Contents sound = OggFile::Read(path);
     Samples x;
-    for (const std::int16_t value : wav.samples) x.push_back(value / FULL_SCALE);
+    for (const std::int16_t value : sound.samples) x.push_back(value / FULL_SCALE);
     const std::size_t n = x.size();
     double peak = 0.0, power = 0.0, maxJump = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -68,26 +72,27 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
     }
     const double rms = n == 0 ? 0.0 : std::sqrt(power / static_cast<double>(n));
     // The result cues next to the menu loop play once, like the effects.
-    const bool loop = name.rfind("Beats/", 0) == 0 || name == "BGM/BGM.wav";
+    const bool loop = name.rfind("Beats/", 0) == 0 || name == "BGM/BGM.ogg";
     std::string verdict;
-    if (wav.channels != 1 || wav.sampleRate != static_cast<int>(SAMPLE_RATE) || n < 2 || rms <= 0.0) {
+    if (sound.channels != 1 || sound.sampleRate != static_cast<int>(SAMPLE_RATE) || n < 2 || rms <= 0.0) {
       verdict = "FORMAT";
     } else if (loop) {
-      // The seam is smooth when it jumps no further than neighbouring samples inside the loop do.
+      // The seam is smooth when it jumps no further than neighbouring samples inside the loop do
+      // (give or take the coding noise).
       const double seam = std::fabs(x[n - 1] - x[0]);
-      if (seam > maxJump) verdict = "CLICK";
+      if (seam > maxJump + SEAM_NOISE_PER_RMS * rms) verdict = "CLICK";
       out << Line("%-30s %8.2f %8.2f %9zu %7.3f %8.3f %8.3f  %s\n", name.c_str(), GainToDb(peak),
                   GainToDb(rms), n, static_cast<double>(n) / SAMPLE_RATE, seam / rms, maxJump / rms,
                   verdict.c_str());
     } else {
-      if (std::abs(wav.samples.front()) > EDGE_LIMIT || std::abs(wav.samples.back()) > EDGE_LIMIT)
+      if (std::abs(sound.samples.front()) > EDGE_LIMIT || std::abs(sound.samples.back()) > EDGE_LIMIT)
         verdict = "EDGES";
       out << Line("%-30s %8.2f %8.2f %9zu %7.3f %8s %8s  %s\n", name.c_str(), GainToDb(peak), GainToDb(rms),
                   n, static_cast<double>(n) / SAMPLE_RATE, "-", "-", verdict.c_str());
     }
     if (peak > DbToGain(PEAK_LIMIT_DB) && verdict.empty()) verdict = "PEAK";
     ok = ok && verdict.empty();
-    if (name.rfind("Beats/", 0) == 0 && path.filename() == "base.wav")
+    if (name.rfind("Beats/", 0) == 0 && path.filename() == "base.ogg")
       bases[path.parent_path()] = std::move(x);
     else if (name.rfind("Beats/", 0) == 0)
       stages[path.parent_path()].push_back(std::move(x));

@@ -9,7 +9,7 @@ namespace musicgen {
 
 class AudioCheck {
  public:
-  // Prints the table for every WAV under `audioDir`; returns false when a rule is broken (layers
+  // Prints the table for every sound file under `audioDir`; returns false when a rule is broken (layers
   // of a stage differ in length, a mix of layers peaks above -1 dBFS, a seam jumps further than
   // the loop ever does inside, an effect does not start and end silent).
   static bool Run(const std::filesystem::path& audioDir, std::ostream& out);

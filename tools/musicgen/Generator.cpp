@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "tools/musicgen/Loudness.hpp"
+#include "tools/musicgen/OggFile.hpp"
 #include "tools/musicgen/Recipe.hpp"
 #include "tools/musicgen/SfxRenderer.hpp"
 #include "tools/musicgen/SongRenderer.hpp"
-#include "tools/musicgen/WavFile.hpp"
 
 namespace musicgen {
 
@@ -40,10 +40,10 @@ std::vector<Output> RenderStage(const SongRecipe& song, int stage) {
         continue;
       for (std::size_t t = 0; t < base.size(); ++t) base[t] += layers[i][t] * gain;
     }
-    outputs.push_back({folder / "base.wav", std::move(base)});
+    outputs.push_back({folder / "base.ogg", std::move(base)});
   }
   for (std::size_t i = 0; i < layers.size(); ++i)
-    outputs.push_back({folder / (song.layers[i].name + ".wav"), std::move(layers[i])});
+    outputs.push_back({folder / (song.layers[i].name + ".ogg"), std::move(layers[i])});
   return outputs;
 }
 
@@ -54,14 +54,14 @@ std::vector<Output> RenderMenu(const SongRecipe& song) {
     for (std::size_t i = 0; i < layer.size(); ++i) mix[0][i] += layer[i];
   }
   SongRenderer::Balance(mix, song.loudness, Generator::PEAK_DB);
-  return {{std::filesystem::path("BGM") / "BGM.wav", std::move(mix[0])}};
+  return {{std::filesystem::path("BGM") / "BGM.ogg", std::move(mix[0])}};
 }
 
 std::vector<Output> RenderEffects(const SfxSetRecipe& set, const std::filesystem::path& folder) {
   std::vector<Samples> effects = SfxRenderer::Render(set);
   std::vector<Output> outputs;
   for (std::size_t i = 0; i < effects.size(); ++i) {
-    outputs.push_back({folder / (set.effects[i].name + ".wav"), std::move(effects[i])});
+    outputs.push_back({folder / (set.effects[i].name + ".ogg"), std::move(effects[i])});
   }
   return outputs;
 }
@@ -123,7 +123,7 @@ void Generator::Run(const std::filesystem::path& content, const std::filesystem:
   }
 
   for (const Output& file : outputs) {
-    WavFile::Write(output / file.path, file.samples);
+    OggFile::Write(output / file.path, file.samples);
     double peak = 0.0;
     for (const double value : file.samples) peak = std::max(peak, std::fabs(value));
     char line[256];

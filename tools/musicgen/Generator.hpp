@@ -1,8 +1,8 @@
 #pragma once
 // Turns the recipes of content/music/ into the files under assets/Audio/:
-//   stage<N>.json -> Beats/<N>/<layer>.wav (the seven layers of stage N)
-//   menu.json     -> BGM/BGM.wav
-//   sfx.json      -> SFX/<effect>.wav
+//   stage<N>.json -> Beats/<N>/<layer>.ogg (the seven layers of stage N)
+//   menu.json     -> BGM/BGM.ogg
+//   sfx.json      -> SFX/<effect>.ogg
 #include <filesystem>
 #include <ostream>
 

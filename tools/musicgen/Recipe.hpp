@@ -70,7 +70,7 @@ struct SongRecipe {
   double loudness = -18.0;  // target of the full mix (LUFS), unless the peak limit asks for less
   std::vector<LayerRecipe> layers;
   // A stage's quiet base layer: these layers mixed and lowered by baseGain (dB), written as
-  // base.wav next to them. The game plays it on a page that has no sticker yet.
+  // base.ogg next to them. The game plays it on a page that has no sticker yet.
   std::vector<std::string> baseLayers;
   double baseGain = -10.0;
 

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
@@ -24,6 +27,9 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // The window's surface as plain memory: SDL would otherwise put a renderer (on this kind of
+  // machine a software GL) behind it, or open a GL context just to decide whether to.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
     return;
@@ -34,9 +40,7 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) {
     Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
+  if (!SDL_GetWindowSurface(window_)) {
     Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
     SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -44,8 +48,7 @@ SdlWindow::SdlWindow(int width, int height, const std::string& title) {
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (staging_) SDL_FreeSurface(staging_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -66,7 +69,7 @@ void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* fram
   int frameW = frame ? frame->Width() : Screen::Width();
   int frameH = frame ? frame->Height() : Screen::Height();
   int windowW = 0, windowH = 0;
-  SDL_GetRendererOutputSize(renderer_, &windowW, &windowH);
+  SDL_GetWindowSizeInPixels(window_, &windowW, &windowH);
   int logicalW = 0, logicalH = 0;
   SDL_GetWindowSize(window_, &logicalW, &logicalH);
   float dpi = logicalW > 0 ? F(windowW) / F(logicalW) : 1.0f;
@@ -145,28 +148,127 @@ void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* fram
   }
 }
 
-void SdlWindow::Present(const RenderTexture& frame) {
-  if (!texture_ || textureW_ != frame.Width() || textureH_ != frame.Height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.Width(), frame.Height());
-    textureW_ = frame.Width();
-    textureH_ = frame.Height();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+namespace {
+
+// The background around the letterboxed picture.
+constexpr int BAR_RED = 24, BAR_GREEN = 20, BAR_BLUE = 28;
+
+// Source taps and weights (0..256 towards the second tap) of each destination pixel along one axis
+// when `from` pixels are stretched over `to`, sampling at pixel centres.
+struct Taps {
+  std::vector<int> first, second, weight;
+};
+
+Taps TapsFor(int from, int to) {
+  Taps taps;
+  taps.first.resize(static_cast<std::size_t>(to));
+  taps.second.resize(static_cast<std::size_t>(to));
+  taps.weight.resize(static_cast<std::size_t>(to));
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(from - 1));
+    int first = static_cast<int>(at);
+    auto index = static_cast<std::size_t>(i);
+    taps.first[index] = first;
+    taps.second[index] = std::min(first + 1, from - 1);
+    taps.weight[index] = static_cast<int>(std::lround((at - first) * 256.0));
   }
-  if (!texture_) return;
-  SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
-  int windowW = 0, windowH = 0;
-  SDL_GetRendererOutputSize(renderer_, &windowW, &windowH);
-  float scale = std::min(F(windowW) / F(frame.Width()), F(windowH) / F(frame.Height()));
-  SDL_Rect dest{static_cast<int>((F(windowW) - F(frame.Width()) * scale) * 0.5f),
-                static_cast<int>((F(windowH) - F(frame.Height()) * scale) * 0.5f),
-                static_cast<int>(F(frame.Width()) * scale), static_cast<int>(F(frame.Height()) * scale)};
-  SDL_SetRenderDrawColor(renderer_, 24, 20, 28, 255);
-  SDL_RenderClear(renderer_);
-  // Framebuffer rows run bottom to top.
-  SDL_RenderCopyEx(renderer_, texture_, nullptr, &dest, 0.0, nullptr, SDL_FLIP_VERTICAL);
-  SDL_RenderPresent(renderer_);
+  return taps;
+}
+
+// Blends two pixels channel by channel, red and blue in one word and green and alpha in another.
+std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  const std::uint32_t keep = 256 - weight;
+  std::uint32_t rb = (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  std::uint32_t ga =
+      ((((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  return rb | (ga << 8);
+}
+
+}  // namespace
+
+void SdlWindow::DrawLetterboxed(const RenderTexture& frame, std::uint32_t* pixels, int width, int height,
+                                int pitch, const PixelLayout& layout) {
+  const auto rgb = [&](std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return (r << layout.red) | (g << layout.green) | (b << layout.blue) | layout.opaque;
+  };
+  const std::uint32_t bar = rgb(BAR_RED, BAR_GREEN, BAR_BLUE);
+  const auto row = [&](int y) {
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * pitch);
+  };
+  const int frameW = frame.Width(), frameH = frame.Height();
+  int left = 0, top = 0, destW = 0, destH = 0;
+  if (frameW > 0 && frameH > 0 && width > 0 && height > 0) {
+    float scale = std::min(F(width) / F(frameW), F(height) / F(frameH));
+    left = static_cast<int>((F(width) - F(frameW) * scale) * 0.5f);
+    top = static_cast<int>((F(height) - F(frameH) * scale) * 0.5f);
+    destW = std::min(static_cast<int>(F(frameW) * scale), width - left);
+    destH = std::min(static_cast<int>(F(frameH) * scale), height - top);
+  }
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* out = row(y);
+    if (y < top || y >= top + destH) {
+      std::fill(out, out + width, bar);
+      continue;
+    }
+    std::fill(out, out + left, bar);
+    std::fill(out + left + destW, out + width, bar);
+  }
+  if (destW <= 0 || destH <= 0) return;
+  const Taps across = TapsFor(frameW, destW);
+  const Taps down = TapsFor(frameH, destH);  // counted from the top of the picture
+  for (int y = 0; y < destH; ++y) {
+    auto yi = static_cast<std::size_t>(y);
+    const std::uint32_t* upper = frame.Row(frameH - 1 - down.first[yi]);
+    const std::uint32_t* lower = frame.Row(frameH - 1 - down.second[yi]);
+    const auto weightDown = static_cast<std::uint32_t>(down.weight[yi]);
+    std::uint32_t* out = row(top + y) + left;
+    for (int x = 0; x < destW; ++x) {
+      auto xi = static_cast<std::size_t>(x);
+      const auto weightAcross = static_cast<std::uint32_t>(across.weight[xi]);
+      const auto a = static_cast<std::size_t>(across.first[xi]),
+                 b = static_cast<std::size_t>(across.second[xi]);
+      std::uint32_t p =
+          Lerp(Lerp(upper[a], upper[b], weightAcross), Lerp(lower[a], lower[b], weightAcross), weightDown);
+      out[x] = rgb(p & 0xFFu, (p >> 8) & 0xFFu, (p >> 16) & 0xFFu);
+    }
+  }
+}
+
+void SdlWindow::Present(const RenderTexture& frame) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const SDL_PixelFormat& format = *surface->format;
+  const bool direct = format.BytesPerPixel == 4 && format.Rmask == (0xFFu << format.Rshift) &&
+                      format.Gmask == (0xFFu << format.Gshift) && format.Bmask == (0xFFu << format.Bshift);
+  SDL_Surface* target = surface;
+  if (!direct) {
+    // Drawn in a known layout first, then converted by SDL.
+    if (staging_ && (staging_->w != surface->w || staging_->h != surface->h)) {
+      SDL_FreeSurface(staging_);
+      staging_ = nullptr;
+    }
+    if (!staging_)
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (!staging_) return;
+    target = staging_;
+  }
+  PixelLayout layout;
+  layout.red = target->format->Rshift;
+  layout.green = target->format->Gshift;
+  layout.blue = target->format->Bshift;
+  layout.opaque = target->format->Amask;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  DrawLetterboxed(frame, static_cast<std::uint32_t*>(target->pixels), target->w, target->h, target->pitch,
+                  layout);
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+  SDL_UpdateWindowSurface(window_);
+  if (!shown_) {
+    shown_ = true;
+    Log::Info("Window: first frame shown");
+  }
 }
 
 void SdlWindow::SaveScreenshot(const RenderTexture& frame, const std::string& dataDir) {

@@ -2,6 +2,10 @@
 // The desktop window: a resizable portrait window that shows the framebuffer letterboxed, turns
 // mouse and touch into the one pointer and Escape or the back key into key 27, and reports focus
 // loss and minimising as the application pause. F11 toggles fullscreen, F12 saves a screenshot.
+//
+// The picture goes straight into the window's own surface: no graphics context is made, which on
+// a machine without a graphics card (a software GL) would cost more than the game's whole start.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -9,8 +13,7 @@
 #include "engine/render/RenderTexture.hpp"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace engine {
@@ -31,16 +34,28 @@ class SdlWindow {
   static bool MapToFramebuffer(int windowX, int windowY, int windowW, int windowH, int frameW, int frameH,
                                float& outX, float& outY);
 
+  // Where red, green and blue sit in a 32-bit pixel of the window (bit shifts), and the bits set
+  // in every pixel (an alpha channel, kept opaque).
+  struct PixelLayout {
+    int red = 16;
+    int green = 8;
+    int blue = 0;
+    std::uint32_t opaque = 0;
+  };
+  // Draws the framebuffer (row 0 at the bottom, red in the lowest byte, alpha ignored) into 32-bit
+  // window pixels, `pitch` bytes a row, scaled to fit with bilinear filtering and centred, with
+  // bars in the window's background colour around it.
+  static void DrawLetterboxed(const RenderTexture& frame, std::uint32_t* pixels, int width, int height,
+                              int pitch, const PixelLayout& layout);
+
  private:
   void Handle(const SDL_Event& event, Runtime& runtime, RenderTexture* frame, const std::string& dataDir);
   void Present(const RenderTexture& frame);
   void SaveScreenshot(const RenderTexture& frame, const std::string& dataDir);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0;
-  int textureH_ = 0;
+  SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 8 bits a channel
+  bool shown_ = false;              // a first frame has been presented
   long fingerId_ = -1;
   bool minimised_ = false;
   bool focused_ = true;

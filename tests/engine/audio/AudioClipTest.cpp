@@ -121,24 +121,28 @@ TEST(AudioClipWav, DecodesEverySampleFormat) {
     WavLayout layout;
     Bytes data;
     std::vector<float> expected;
+    bool kept16;  // no finer steps than 16 bits: kept in half the memory of floats
   };
   const std::vector<Case> cases = {
-      {"u8 mono", {.bits = 8}, {0, 64, 128, 255}, {-1.0f, -0.5f, 0.0f, 127.0f / 128}},
+      {"u8 mono", {.bits = 8}, {0, 64, 128, 255}, {-1.0f, -0.5f, 0.0f, 127.0f / 128}, true},
       {"s16 stereo",
        {.channels = 2},
        Pcm16({-32768, 32767, 0, 16384}),
-       {-1.0f, 32767.0f / 32768, 0.0f, 0.5f}},
-      {"s24 mono", {.bits = 24}, int24, {-1.0f, 8388607.0f / 8388608, 0.5f, -1.0f / 8388608}},
-      {"s32 mono", {.bits = 32}, int32, {-1.0f, 0.5f, 0.0f, -0.5f}},
+       {-1.0f, 32767.0f / 32768, 0.0f, 0.5f},
+       true},
+      {"s24 mono", {.bits = 24}, int24, {-1.0f, 8388607.0f / 8388608, 0.5f, -1.0f / 8388608}, false},
+      {"s32 mono", {.bits = 32}, int32, {-1.0f, 0.5f, 0.0f, -0.5f}, true},
       {"f32 stereo, NaN silenced",
        {.tag = 3, .channels = 2, .bits = 32},
        floats,
-       {0.25f, -0.75f, 0.0f, 1.5f}},
+       {0.25f, -0.75f, 0.0f, 1.5f},
+       false},
       {"extensible s16",
        {.channels = 2, .extensible = true},
        Pcm16({100, -100}),
-       {100.0f / 32768, -100.0f / 32768}},
-      {"odd chunk before fmt", {.oddChunkFirst = true}, Pcm16({-16384, 8192}), {-0.5f, 0.25f}},
+       {100.0f / 32768, -100.0f / 32768},
+       true},
+      {"odd chunk before fmt", {.oddChunkFirst = true}, Pcm16({-16384, 8192}), {-0.5f, 0.25f}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,8 +154,11 @@ TEST(AudioClipWav, DecodesEverySampleFormat) {
     EXPECT_EQ(clip->Frequency(), 8000);
     EXPECT_EQ(clip->Samples(), static_cast<std::int64_t>(c.expected.size()) / c.layout.channels);
     EXPECT_DOUBLE_EQ(clip->Length(), static_cast<double>(clip->Samples()) / 8000);
-    ASSERT_EQ(clip->Data().size(), c.expected.size());
-    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(clip->Data()[i], c.expected[i]) << i;
+    const std::vector<float> samples = clip->CopySamples();
+    ASSERT_EQ(samples.size(), c.expected.size());
+    for (std::size_t i = 0; i < c.expected.size(); ++i) EXPECT_FLOAT_EQ(samples[i], c.expected[i]) << i;
+    EXPECT_EQ(clip->Pcm16().size(), c.kept16 ? c.expected.size() : 0u);
+    EXPECT_EQ(clip->Float().size(), c.kept16 ? 0u : c.expected.size());
   }
 }
 
@@ -281,7 +288,7 @@ Bytes ReadFixture() {
 // Amplitude of one frequency in a channel, by correlation with a complex tone.
 double ToneAmplitude(const AudioClip& clip, int channel, double frequency) {
   std::complex<double> sum;
-  const auto data = clip.Data();
+  const std::vector<float> data = clip.CopySamples();
   for (std::int64_t i = 0; i < clip.Samples(); ++i) {
     const double phase = 2 * std::numbers::pi * frequency * static_cast<double>(i) / clip.Frequency();
     sum += static_cast<double>(data[static_cast<std::size_t>(i * clip.Channels() + channel)]) *
@@ -366,7 +373,7 @@ TEST(AudioClipOgg, DamagedPacketsWithValidChecksumsNeverCrash) {
     EXPECT_EQ(clip == nullptr, !error.empty());
     if (clip) {
       ++decoded;
-      for (float s : clip->Data()) ASSERT_TRUE(std::isfinite(s));
+      for (float s : clip->CopySamples()) ASSERT_TRUE(std::isfinite(s));
     }
   }
   EXPECT_GT(decoded, 0);  // the damage did reach the decoder rather than being refused up front

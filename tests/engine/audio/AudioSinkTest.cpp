@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
+#include "engine/audio/DeferredAudioSink.hpp"
 #include "engine/audio/Mixer.hpp"
 #include "engine/core/Log.hpp"
 
@@ -22,6 +24,34 @@ TEST(AudioSink, FallsBackToTheNullSinkWithoutADevice) {
   EXPECT_FALSE(sink->IsDevice());
   EXPECT_EQ(log.Texts(LogLevel::WARNING).size(), 1u);
   EXPECT_TRUE(log.Contains("cannot open the audio device"));
+}
+
+// Without a device the helper thread's attempt fails; the null sink then mixes on the frame clock,
+// in the pause state asked for while the device was still being opened.
+TEST(AudioSink, TheDeferredSinkFallsBackToMixingOnTheFrameClockAndKeepsThePause) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  LogCapture log;
+  Mixer mixer;
+  DeferredAudioSink sink(mixer);
+  sink.Paused(true);
+  const SourceId id = mixer.CreateSource();
+  mixer.Clip(id, AudioClip::FromSamples("hum", std::vector<float>(4800, 0.1f), 1, 48000, 48000));
+  mixer.Loop(id, true);
+  mixer.Play(id);
+  mixer.Commit();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!sink.Settled() && std::chrono::steady_clock::now() < deadline) {
+    sink.Advance(0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(sink.Settled());
+  EXPECT_FALSE(sink.IsDevice());
+  EXPECT_TRUE(log.Contains("cannot open the audio device"));
+  sink.Advance(0.05);
+  EXPECT_EQ(mixer.TimeSamples(id), 0);
+  sink.Paused(false);
+  sink.Advance(0.05);
+  EXPECT_EQ(mixer.TimeSamples(id), 2400);
 }
 
 // SDL's disk driver stands in for a sound card: its thread calls the device callback, which must

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "engine/assets/Resources.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/backend/sdl/SdlWindow.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/CanvasRenderer.hpp"
 #include "engine/ui/EventRouter.hpp"
@@ -78,7 +81,8 @@ TEST(SdlWindowTest, MouseAndTouchPressTheButtonAndF12SavesAPicture) {
   Runtime runtime;
   EventRouter::Ensure(runtime);
   auto* render = runtime.AddSystem<RenderSystem>(2);
-  render->AddOverlay([](RenderTexture& screen, Renderer& renderer) { CanvasRenderer::Render(renderer, screen); });
+  render->AddOverlay(
+      [](RenderTexture& screen, Renderer& renderer) { CanvasRenderer::Render(renderer, screen); });
   BuildWidgetDemo();
 
   std::vector<std::string> seen;
@@ -89,19 +93,38 @@ TEST(SdlWindowTest, MouseAndTouchPressTheButtonAndF12SavesAPicture) {
     int x = static_cast<int>(play->x);
     int y = 960 - static_cast<int>(play->y);
     switch (frame) {
-      case 3: PushMouse(SDL_MOUSEBUTTONDOWN, x, y); break;
-      case 5: PushMouse(SDL_MOUSEBUTTONUP, x, y); break;
-      case 8: seen.push_back(Status()); break;
-      case 9: PushFinger(SDL_FINGERDOWN, play->x / 540.0f, static_cast<float>(y) / 960.0f); break;
-      case 11: PushFinger(SDL_FINGERUP, play->x / 540.0f, static_cast<float>(y) / 960.0f); break;
-      case 14: seen.push_back(Status()); break;
-      case 15: PushKey(SDLK_F12); break;
-      case 18: runtime.Quit(); break;
-      default: break;
+      case 3:
+        PushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+        break;
+      case 5:
+        PushMouse(SDL_MOUSEBUTTONUP, x, y);
+        break;
+      case 8:
+        seen.push_back(Status());
+        break;
+      case 9:
+        PushFinger(SDL_FINGERDOWN, play->x / 540.0f, static_cast<float>(y) / 960.0f);
+        break;
+      case 11:
+        PushFinger(SDL_FINGERUP, play->x / 540.0f, static_cast<float>(y) / 960.0f);
+        break;
+      case 14:
+        seen.push_back(Status());
+        break;
+      case 15:
+        PushKey(SDLK_F12);
+        break;
+      case 18:
+        runtime.Quit();
+        break;
+      default:
+        break;
     }
   };
   RenderTexture* frame = &render->Screen();
-  EXPECT_EQ(window.Run(runtime, [&] { return frame; }, data.string()), 0);
+  EXPECT_EQ(window.Run(
+                runtime, [&] { return frame; }, data.string()),
+            0);
   EXPECT_EQ(seen, (std::vector<std::string>{"Play pressed 1 time", "Play pressed 2 times"}));
   ASSERT_TRUE(std::filesystem::is_directory(data / "screenshots"));
   auto files = std::distance(std::filesystem::directory_iterator(data / "screenshots"), {});
@@ -118,6 +141,45 @@ TEST(SdlWindowTest, LetterboxMapsWindowPixelsToTheFramebuffer) {
   EXPECT_FALSE(SdlWindow::MapToFramebuffer(10, 480, 1280, 960, 540, 960, x, y));  // on the bar
   ASSERT_TRUE(SdlWindow::MapToFramebuffer(370, 0, 1280, 960, 540, 960, x, y));
   EXPECT_FLOAT_EQ(y, 960.0f);  // the top row is the top of the picture
+}
+
+// The framebuffer's rows run bottom to top and keep red in the lowest byte; the window wants the
+// top row first in its own channel order, the picture centred and stretched smoothly.
+TEST(SdlWindowTest, LetterboxDrawsThePictureUprightInTheWindowsChannelOrder) {
+  constexpr std::uint32_t RED = 0xFF0000FFu, GREEN = 0xFF00FF00u, BLUE = 0xFFFF0000u, WHITE = 0xFFFFFFFFu;
+  const SdlWindow::PixelLayout layout{16, 8, 0, 0xFF000000u};  // the usual 32-bit X window
+  const auto grey = [](std::uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; };
+  const std::uint32_t bar = 0xFF18141Cu;
+  struct Case {
+    const char* what;
+    int frameW, frameH;
+    std::vector<std::uint32_t> frame;  // bottom row first
+    int width, height;
+    std::vector<std::uint32_t> expected;  // top row first
+  };
+  const Case cases[] = {
+      {"bars beside an unscaled picture",
+       2,
+       2,
+       {RED, GREEN, BLUE, WHITE},
+       4,
+       2,
+       {bar, 0xFF0000FFu, 0xFFFFFFFFu, bar, bar, 0xFFFF0000u, 0xFF00FF00u, bar}},
+      {"a doubled picture ramps between its pixels",
+       2,
+       1,
+       {0xFF000000u, WHITE},
+       4,
+       2,
+       {grey(0), grey(63), grey(191), grey(255), grey(0), grey(63), grey(191), grey(255)}},
+  };
+  for (const Case& c : cases) {
+    RenderTexture frame(c.frameW, c.frameH);
+    std::copy(c.frame.begin(), c.frame.end(), frame.Pixels().begin());
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(c.width * c.height), 0u);
+    SdlWindow::DrawLetterboxed(frame, window.data(), c.width, c.height, c.width * 4, layout);
+    EXPECT_EQ(window, c.expected) << c.what;
+  }
 }
 
 }  // namespace

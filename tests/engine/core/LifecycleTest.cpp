@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,33 @@ TEST_F(LifecycleTest, LookupsSeeOnlyActiveObjectsAndSurvivorsStayOnUnload) {
   rt.Frame(0.01);
   ASSERT_EQ(rt.Roots().size(), 1u);
   EXPECT_EQ(rt.Roots()[0]->name, "b");
+}
+
+// Adds a component to its own, dying object on the way out.
+class LateJoiner : public Behaviour {
+ public:
+  void OnDestroy() override { GetObject()->AddComponent<Probe>("late"); }
+};
+
+TEST_F(LifecycleTest, LookupsFollowComponentsJoiningAndLeavingAfterTheFirstLookup) {
+  EXPECT_TRUE(rt.FindObjectsOfType<Probe>().empty());  // the list exists from here on
+  Object* a = rt.CreateObject("a");
+  Probe* first = a->AddComponent<Probe>("a");
+  auto tree = std::make_unique<Object>("b");
+  Probe* second = tree->AddComponent<Probe>("b");
+  rt.Adopt(std::move(tree));
+  EXPECT_EQ(rt.FindObjectsOfType<Probe>(), (std::vector<Probe*>{first, second}));
+  // A base type sees the same components, also when first asked for late.
+  EXPECT_EQ(rt.FindObjectsOfType<Behaviour>(), (std::vector<Behaviour*>{first, second}));
+
+  rt.Destroy(first);
+  Object* dying = rt.CreateObject("dying");
+  dying->AddComponent<LateJoiner>();
+  rt.Destroy(dying);
+  rt.Frame(0.01);
+  EXPECT_EQ(rt.FindObjectsOfType<Probe>(), (std::vector<Probe*>{second}));
+  EXPECT_EQ(rt.FindObjectsOfType<Behaviour>(), (std::vector<Behaviour*>{second}));
+  EXPECT_EQ(rt.FindObjectOfType<LateJoiner>(), nullptr);
 }
 
 TEST(TransformTest, EulerRoundTripAndParenting) {

@@ -167,5 +167,41 @@ TEST(PortableMathTest, RotationsAndProjectionMatchTheUsualFormulas) {
       EXPECT_NEAR(ours[c][r], usual[c][r], 1e-5f * std::max(1.0f, std::abs(usual[c][r])));
 }
 
+// Golden digests of the bits over wide sweeps. The same values come out of g++ and clang at every
+// optimisation level, and must come out of every other build (sanitizers, WebAssembly): a fused
+// multiply-add or a library call slipping in changes them.
+TEST(PortableMathTest, GiveTheSameBitsInEveryBuild) {
+  struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::uint64_t v) {
+      for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xffu)) * 1099511628211ull;
+    }
+    void Add(float f) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+  };
+  Digest sin, cos, tan, arcs, exp2, logs, pow, sinDouble;
+  for (int i = -200000; i <= 200000; ++i) {
+    float x = static_cast<float>(i) * 0.00917f;
+    sin.Add(Sin(x));
+    cos.Add(Cos(x));
+    tan.Add(Tan(x));
+    arcs.Add(Atan2(x, 3.0f - x * 0.5f));
+    arcs.Add(Asin(x / 1900.0f));
+    arcs.Add(Acos(x / 1900.0f));
+    exp2.Add(Exp2(x / 20.0f));
+    logs.Add(Log2(x * x + 1e-3f));
+    logs.Add(Log10(x * x + 1e-3f));
+    pow.Add(Pow(x * x / 100.0f, x / 400.0f));
+    sinDouble.Add(std::bit_cast<std::uint64_t>(Sin(static_cast<double>(i) * 0.00917)));
+  }
+  EXPECT_EQ(sin.h, 0xdfe89362e37997abull);
+  EXPECT_EQ(cos.h, 0x28831e54b18e2c1eull);
+  EXPECT_EQ(tan.h, 0xc549e9e8c11b064full);
+  EXPECT_EQ(arcs.h, 0x659f44806d4ae34bull);
+  EXPECT_EQ(exp2.h, 0xf1b8431ac4714d66ull);
+  EXPECT_EQ(logs.h, 0x6d767aa901f5eee4ull);
+  EXPECT_EQ(pow.h, 0x7c0e6fed14461bc5ull);
+  EXPECT_EQ(sinDouble.h, 0x64e852ae7a5749c3ull);
+}
+
 }  // namespace
 }  // namespace engine::math

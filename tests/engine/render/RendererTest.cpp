@@ -397,6 +397,19 @@ struct BusyScene {
     renderer.RenderCanvas(canvas, target);
     return Pixels(target);
   }
+
+  // The same passes drawn as one frame; a small render into another target comes in between.
+  std::vector<Color32> RenderFrame(int threads, RenderTexture& other) {
+    RenderTexture target(173, 131);
+    Renderer renderer(threads);
+    renderer.BeginFrame();
+    renderer.Render(camera, world, target);
+    renderer.Render(camera, world, other);
+    renderer.RenderCanvas(canvas, target);
+    renderer.RenderCanvas(canvas, target);
+    renderer.EndFrame();
+    return Pixels(target);
+  }
 };
 
 TEST(Determinism, SamePixelsForAnyThreadCount) {
@@ -409,18 +422,48 @@ TEST(Determinism, SamePixelsForAnyThreadCount) {
             static_cast<long>(one.size() / 2));
 }
 
-TEST(Determinism, SimdKernelsMatchTheScalarOnesExactly) {
-  if (!SpanKernels::SimdAvailable()) GTEST_SKIP() << "no SIMD kernels on this processor";
+TEST(Determinism, AFrameDrawnInOneGoMatchesItsPassesDrawnOneByOne) {
   BusyScene scene;
-  SpanKernels::UseSimd(true);
-  const std::vector<Color32> simd = scene.Render(2);
+  RenderTexture target(173, 131), other(40, 30);
+  Renderer renderer(1);
+  renderer.Render(scene.camera, scene.world, target);
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.Render(scene.camera, scene.world, other);
+  const std::vector<Color32> expected = Pixels(target), expectedOther = Pixels(other);
+  for (int threads : {1, 3}) {
+    RenderTexture drawnOther(40, 30);
+    EXPECT_TRUE(scene.RenderFrame(threads, drawnOther) == expected) << threads << " threads";
+    EXPECT_TRUE(Pixels(drawnOther) == expectedOther) << threads << " threads";
+  }
+}
+
+TEST(Determinism, EverySimdTargetMatchesTheScalarKernelsExactly) {
+  const std::vector<std::string> targets = SpanKernels::SimdTargets();
+  if (targets.empty()) GTEST_SKIP() << "no SIMD kernels on this processor";
+  BusyScene scene;
+  // Seen straight on, the sprites take the affine kernels instead of the perspective ones.
+  BusyScene flat;
+  flat.camera.projection = ProjectionMode::ORTHOGRAPHIC;
+  flat.camera.orthographicSize = 5.0f;
   SpanKernels::UseSimd(false);
   const std::vector<Color32> scalar = scene.Render(2);
+  const std::vector<Color32> flatScalar = flat.Render(2);
+  // Odd sizes leave spans that end inside a vector of every width.
+  const std::vector<Color32> narrowScalar = scene.Render(1, 37, 23);
+  for (const std::string& target : targets) {
+    ASSERT_TRUE(SpanKernels::UseSimdTarget(target));
+    EXPECT_STREQ(SpanKernels::SimdTarget(), target.c_str());
+    const std::vector<Color32> simd = scene.Render(2);
+    ASSERT_EQ(simd.size(), scalar.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < simd.size(); ++i) differing += !(simd[i] == scalar[i]);
+    EXPECT_EQ(differing, 0) << target;
+    EXPECT_TRUE(flat.Render(2) == flatScalar) << target;
+    EXPECT_TRUE(scene.Render(1, 37, 23) == narrowScalar) << target;
+  }
   SpanKernels::UseSimd(true);
-  ASSERT_EQ(simd.size(), scalar.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < simd.size(); ++i) differing += !(simd[i] == scalar[i]);
-  EXPECT_EQ(differing, 0);
+  EXPECT_STREQ(SpanKernels::SimdTarget(), targets.front().c_str());
 }
 
 TEST(Sprite, OutlineDrawsWhatTheFullRectangleDraws) {

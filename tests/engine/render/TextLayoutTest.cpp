@@ -126,6 +126,7 @@ TEST_F(TextLayoutTest, ShrinksToFitDownToTheMinimum) {
 TEST_F(TextLayoutTest, GlyphsAreCachedAndStayPutWhenPagesFill) {
   GlyphAtlas& atlas = font.Atlas(300);
   const Glyph first = atlas.Get(U'A');
+  atlas.ApplyPending();
   const RectInt where = first.texels;
   const Texture* page = atlas.Page(first.page);
   const Color32 inside = page->GetPixel32(where.x + where.width / 2, where.y + where.height / 3);

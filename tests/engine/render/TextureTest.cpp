@@ -33,19 +33,23 @@ TEST(Texture, PngRoundTripKeepsPixelsAndBottomLeftOrigin) {
   ASSERT_TRUE(back.LoadPngFromMemory(png));
   ASSERT_EQ(back.Width(), 3);
   ASSERT_EQ(back.Height(), 2);
+  // A loaded texture keeps only its premultiplied texels: a fully transparent texel has no colour.
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(back.GetPixel32(x, y), t.GetPixel32(x, y)) << x << "," << y;
+    for (int x = 0; x < 3; ++x) {
+      const Color32 expected = t.GetPixel32(x, y).a == 0 ? Color32{} : t.GetPixel32(x, y);
+      EXPECT_EQ(back.GetPixel32(x, y), expected) << x << "," << y;
+    }
 }
 
 TEST(Texture, FailedLoadsAreLoggedAndLeaveTheTextureAlone) {
-  Texture t(1, 1, {1, 2, 3, 4});
+  Texture t(1, 1, {1, 2, 3, 255});
   LogCapture capture;
   const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
   EXPECT_FALSE(t.LoadPngFromMemory(junk, "junk.png"));
   EXPECT_FALSE(t.LoadPng("/nonexistent/picture.png"));
   EXPECT_TRUE(capture.Contains("junk.png"));
   EXPECT_TRUE(capture.Contains("/nonexistent/picture.png"));
-  EXPECT_EQ(t.GetPixel32(0, 0), (Color32{1, 2, 3, 4}));
+  EXPECT_EQ(t.GetPixel32(0, 0), (Color32{1, 2, 3, 255}));
 }
 
 TEST(Texture, ImagesBeyondTheSizeLimitAreRefusedBeforeDecoding) {
@@ -70,21 +74,43 @@ TEST(Texture, ImagesBeyondTheSizeLimitAreRefusedBeforeDecoding) {
   }
 }
 
-TEST(Texture, SamplingCopyIsPremultipliedPaddedAndFollowsApply) {
+TEST(Texture, OneCompactCopyIsPremultipliedPaddedAndFollowsApply) {
   Texture t(2, 2, {200, 100, 50, 255});
+  EXPECT_FALSE(t.Editing());
   t.SetPixel32(1, 1, {255, 255, 255, 128});
+  EXPECT_TRUE(t.Editing());
   const std::uint64_t version = t.Version();
-  // Before Apply the sampling copy still holds the old pixel.
-  const auto entry = [&](int x, int y) { return t.SampleTexels()[y * t.SampleStride() + x]; };
-  EXPECT_EQ(entry(2, 1) >> 32, PremultiplyPacked({200, 100, 50, 255}));
+  const auto texel = [&](int x, int y) { return t.SampleTexels()[y * t.SampleStride() + x]; };
+  // Before Apply the sampled texels still hold the old pixel; padded (2, 2) is texel (1, 1).
+  EXPECT_EQ(texel(2, 2), PremultiplyPacked({200, 100, 50, 255}));
   t.Apply();
   EXPECT_GT(t.Version(), version);
-  // Padded (2, 2) is texel (1, 1); entry (2, 1) pairs padded rows 1 and 2.
-  EXPECT_EQ(entry(2, 1) >> 32, PremultiplyPacked({255, 255, 255, 128}));
-  EXPECT_EQ(PremultiplyPacked({255, 255, 255, 128}), 0x80808080u);
-  // The border repeats the edge: padded (3, 3) is texel (1, 1) again.
-  EXPECT_EQ(entry(3, 2) >> 32, entry(2, 2) & 0xFFFFFFFFu);
-  EXPECT_EQ(entry(0, 0) & 0xFFFFFFFFu, PremultiplyPacked({200, 100, 50, 255}));
+  EXPECT_FALSE(t.Editing());
+  EXPECT_EQ(texel(2, 2), 0x80808080u);
+  // The border repeats the edge on every side.
+  EXPECT_EQ(texel(3, 3), texel(2, 2));
+  EXPECT_EQ(texel(3, 0), texel(2, 1));
+  EXPECT_EQ(texel(0, 0), PremultiplyPacked({200, 100, 50, 255}));
+  // Reads and new edits start from the texels: opaque and white-at-any-alpha come back exactly.
+  EXPECT_EQ(t.GetPixel32(1, 1), (Color32{255, 255, 255, 128}));
+  t.SetPixel32(0, 0, {1, 2, 3, 255});
+  EXPECT_EQ(t.GetPixel32(1, 1), (Color32{255, 255, 255, 128}));
+  EXPECT_EQ(t.GetPixel32(1, 0), (Color32{200, 100, 50, 255}));
+  t.Apply();
+  EXPECT_EQ(texel(1, 1), PremultiplyPacked({1, 2, 3, 255}));
+}
+
+TEST(Texture, ApplyMeasuresTheVisibleTexelsOfEachRow) {
+  Texture t(6, 3, {9, 9, 9, 0});
+  t.SetPixel32(1, 0, {0, 0, 0, 1});
+  t.SetPixel32(4, 0, {0, 0, 0, 255});
+  t.SetPixel32(5, 2, {0, 0, 0, 7});
+  t.Apply();
+  EXPECT_EQ(t.VisibleSpan(0).first, 1);
+  EXPECT_EQ(t.VisibleSpan(0).last, 4);
+  EXPECT_LT(t.VisibleSpan(1).last, t.VisibleSpan(1).first);
+  EXPECT_EQ(t.VisibleSpan(2).first, 5);
+  EXPECT_EQ(t.VisibleSpan(2).last, 5);
 }
 
 TEST(Texture, PremultiplyRoundTripsOpaqueAndNearlyRoundTripsTranslucent) {

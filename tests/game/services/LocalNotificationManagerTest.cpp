@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 #include "ServicesFixture.hpp"
@@ -82,6 +83,23 @@ TEST_F(LocalNotificationManagerTest, TitleAndBodyAlwaysComeFromTheSameIndex) {
     drawn.insert(manager->title);
   }
   EXPECT_EQ(drawn.size(), 3u);
+}
+
+TEST_F(LocalNotificationManagerTest, TheDrawFollowsTheGamesSeed) {
+  Messages({"T0", "T1", "T2", "T3", "T4"}, {"B0", "B1", "B2", "B3", "B4"});
+  auto* manager = Start("Messages");
+  auto draws = [&](std::uint64_t seed) {
+    runtime->GetRandom().Seed(seed);
+    std::string titles;
+    for (int i = 0; i < 12; ++i) {
+      manager->SetMessages();
+      titles += manager->title;
+    }
+    return titles;
+  };
+  std::string first = draws(3);
+  EXPECT_EQ(draws(3), first);
+  EXPECT_NE(draws(4), first);
 }
 
 TEST_F(LocalNotificationManagerTest, MissingTextsScheduleNothing) {

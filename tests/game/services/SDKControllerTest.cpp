@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -190,6 +191,35 @@ TEST_F(SDKControllerTest, TheSameAppPlaysTwiceThenANewOneIsPicked) {
   EXPECT_EQ(Show(), "com.other.one");  // kept, although the list has changed
   EXPECT_EQ(Show(), "com.other.two");
   EXPECT_EQ(Show(), "com.other.two");
+}
+
+// The pick comes from the game's random source: the same seed picks the same apps again.
+TEST_F(SDKControllerTest, TheGamesSeedDecidesWhichAppsArePicked) {
+  Cache(Json::array({App("com.other.one", "One"), App("com.other.two", "Two"), App(OWN_PACKAGE, "Us"),
+                     App("com.other.three", "Three"), App("com.other.four", "Four")}));
+  engine::WebRequests::SetNetworkDown(true);
+  Create();
+  auto picks = [&](std::uint64_t seed) {
+    runtime->GetRandom().Seed(seed);
+    std::string shown;
+    for (int i = 0; i < 16; ++i) shown += Show() + " ";  // an even count: the next call picks anew
+    return shown;
+  };
+  std::string first = picks(5);
+  EXPECT_EQ(picks(5), first);
+  EXPECT_NE(picks(6), first);
+  WaitForRequests();
+}
+
+TEST_F(SDKControllerTest, ACurrentAppThatIsOurOwnIsPickedAgainBeforeItIsReplayed) {
+  Cache(Json::array({App("com.other.one", "One"), App("com.other.two", "Two")}));
+  engine::WebRequests::SetNetworkDown(true);
+  Create();
+  std::string first = Show();
+  ASSERT_FALSE(first.empty());
+  // The next show would replay the same app; once that app counts as our own, it picks the other.
+  controller->packageApp = first;
+  EXPECT_EQ(Show(), first == "com.other.one" ? "com.other.two" : "com.other.one");
 }
 
 TEST_F(SDKControllerTest, UnusableRepliesKeepTheListAndTheCache) {

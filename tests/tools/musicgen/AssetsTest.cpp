@@ -28,13 +28,13 @@ TEST(CommittedSounds, EveryStageLayerEffectAndTheMenuPassTheCheck) {
   const fs::path audio = SOURCE / "assets" / "Audio";
   for (int stage = 1; stage <= 9; ++stage) {
     for (const std::string& layer : Recipe::StageLayers()) {
-      EXPECT_TRUE(fs::exists(audio / "Beats" / std::to_string(stage) / (layer + ".wav")))
+      EXPECT_TRUE(fs::exists(audio / "Beats" / std::to_string(stage) / (layer + ".ogg")))
           << stage << " " << layer;
     }
   }
   for (const std::string& effect : Recipe::EffectNames())
-    EXPECT_TRUE(fs::exists(audio / "SFX" / (effect + ".wav")));
-  EXPECT_TRUE(fs::exists(audio / "BGM" / "BGM.wav"));
+    EXPECT_TRUE(fs::exists(audio / "SFX" / (effect + ".ogg")));
+  EXPECT_TRUE(fs::exists(audio / "BGM" / "BGM.ogg"));
   std::ostringstream report;
   EXPECT_TRUE(AudioCheck::Run(audio, report)) << report.str();
 }

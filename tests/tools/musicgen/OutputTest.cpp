@@ -10,8 +10,8 @@
 #include "tools/musicgen/Audio.hpp"
 #include "tools/musicgen/AudioCheck.hpp"
 #include "tools/musicgen/Generator.hpp"
+#include "tools/musicgen/OggFile.hpp"
 #include "tools/musicgen/Recipe.hpp"
-#include "tools/musicgen/WavFile.hpp"
 
 namespace musicgen {
 namespace {
@@ -48,14 +48,22 @@ Samples Sine(std::size_t length, double periods, double phase) {
   return samples;
 }
 
-TEST(WavFile, WritesMono16BitAndReadsItBack) {
-  const fs::path path = ScratchFolder() / "deep" / "tone.wav";
-  WavFile::Write(path, {-1.5, -1.0, -0.5, 0.0, 0.25, 1.0, 1.5});
-  const WavFile::Contents contents = WavFile::Read(path);
+TEST(OggFile, EncodesMonoAndDecodesTheSameLengthCloseToTheInput) {
+  const fs::path path = ScratchFolder() / "deep" / "tone.ogg";
+  Samples tone = Sine(44100, 440, 0.0);
+  tone[100] = 1.5;  // out of range: clamped, not wrapped
+  OggFile::Write(path, tone);
+  const OggFile::Contents contents = OggFile::Read(path);
   EXPECT_EQ(contents.sampleRate, 44100);
   EXPECT_EQ(contents.channels, 1);
-  EXPECT_EQ(contents.samples, (std::vector<std::int16_t>{-32767, -32767, -16384, 0, 8192, 32767, 32767}));
-  EXPECT_EQ(fs::file_size(path), 44u + 14u);
+  ASSERT_EQ(contents.samples.size(), tone.size());
+  double error = 0.0;
+  for (std::size_t i = 1000; i < tone.size(); ++i)
+    error = std::max(error, std::fabs(contents.samples[i] / 32768.0 - tone[i]));
+  EXPECT_LT(error, 0.02);
+  EXPECT_LT(fs::file_size(path), tone.size() * 2 / 8);  // well under the PCM size
+  OggFile::Write(path.parent_path() / "again.ogg", tone);
+  EXPECT_TRUE(Bytes(path) == Bytes(path.parent_path() / "again.ogg"));  // the same bytes every time
 }
 
 TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
@@ -72,22 +80,28 @@ TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
   Generator::Run(folder / "content", folder / "first", log);
   Generator::Run(folder / "content", folder / "second", log);
   for (const std::string& layer : Recipe::StageLayers()) {
-    EXPECT_NE(log.str().find("Beats/1/" + layer + ".wav"), std::string::npos) << layer;
-    EXPECT_EQ(WavFile::Read(folder / "first" / "Beats" / "1" / (layer + ".wav")).samples.size(), 88200u);
+    EXPECT_NE(log.str().find("Beats/1/" + layer + ".ogg"), std::string::npos) << layer;
+    EXPECT_EQ(OggFile::Read(folder / "first" / "Beats" / "1" / (layer + ".ogg")).samples.size(), 88200u);
   }
   for (const std::string& effect : Recipe::EffectNames())
-    EXPECT_TRUE(fs::exists(folder / "first" / "SFX" / (effect + ".wav")));
+    EXPECT_TRUE(fs::exists(folder / "first" / "SFX" / (effect + ".ogg")));
   for (const std::string& cue : Recipe::CueNames())
-    EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / (cue + ".wav")));
-  EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / "BGM.wav"));
-  EXPECT_FALSE(fs::exists(folder / "first" / "Beats" / "1" / "base.wav"));
-  // The base layer is the two layers, 12 dB down, sample for sample.
-  const auto base = WavFile::Read(folder / "first" / "Beats" / "2" / "base.wav").samples;
-  const auto drums = WavFile::Read(folder / "first" / "Beats" / "2" / "drums.wav").samples;
-  const auto bass = WavFile::Read(folder / "first" / "Beats" / "2" / "bass.wav").samples;
+    EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / (cue + ".ogg")));
+  EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / "BGM.ogg"));
+  EXPECT_FALSE(fs::exists(folder / "first" / "Beats" / "1" / "base.ogg"));
+  // The base layer is the two layers 12 dB down (to within what the lossy encoding changes).
+  const auto base = OggFile::Read(folder / "first" / "Beats" / "2" / "base.ogg").samples;
+  const auto drums = OggFile::Read(folder / "first" / "Beats" / "2" / "drums.ogg").samples;
+  const auto bass = OggFile::Read(folder / "first" / "Beats" / "2" / "bass.ogg").samples;
   ASSERT_EQ(base.size(), drums.size());
-  for (std::size_t i = 0; i < base.size(); i += 97)
-    EXPECT_NEAR(base[i], (drums[i] + bass[i]) * DbToGain(-12.0), 2.0) << i;
+  double error = 0.0, energy = 0.0;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    const double expected = (drums[i] + bass[i]) * DbToGain(-12.0);
+    error += (base[i] - expected) * (base[i] - expected);
+    energy += expected * expected;
+  }
+  EXPECT_GT(energy, 0.0);
+  EXPECT_LT(error, 0.05 * energy);
   ExpectSameFiles(folder / "first", folder / "second");
   std::ostringstream report;
   EXPECT_TRUE(AudioCheck::Run(folder / "first", report)) << report.str();
@@ -120,8 +134,8 @@ TEST(AudioCheck, FlagsBrokenLoopsAndUnevenStages) {
   };
   for (const Case& c : cases) {
     const fs::path folder = ScratchFolder();
-    WavFile::Write(folder / "Beats" / "1" / "a.wav", c.a);
-    WavFile::Write(folder / "Beats" / "1" / "b.wav", c.b);
+    OggFile::Write(folder / "Beats" / "1" / "a.ogg", c.a);
+    OggFile::Write(folder / "Beats" / "1" / "b.ogg", c.b);
     std::ostringstream report;
     EXPECT_EQ(AudioCheck::Run(folder, report), c.verdict.empty()) << report.str();
     if (!c.verdict.empty()) {

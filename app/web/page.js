@@ -1,0 +1,161 @@
+// The page around the game: downloads the game and its first asset package with a progress bar,
+// starts it in a canvas that fills the screen in portrait, feeds it touch, mouse, back and
+// visibility, and then downloads the later stages in the background.
+(function () {
+  'use strict';
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('canvas');
+  const fill = document.getElementById('fill');
+  const status = document.getElementById('status');
+  const loading = document.getElementById('loading');
+
+  // The framebuffer: 540 wide with the screen's portrait aspect, or ?size=WxH.
+  function frameSize() {
+    const asked = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
+    if (asked) return [Number(asked[1]), Number(asked[2])];
+    const aspect = window.innerHeight / Math.max(1, window.innerWidth);
+    if (aspect < 1.5 || aspect > 2.4) return [540, 960];
+    return [540, 2 * Math.round((540 * aspect) / 2)];
+  }
+  const [width, height] = frameSize();
+  canvas.width = width;
+  canvas.height = height;
+
+  function fit() {
+    const scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
+    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  fit();
+
+  // Downloads with progress shared by every file of the first download.
+  const progress = { loaded: 0, total: 0 };
+  function showProgress() {
+    const share = progress.total > 0 ? Math.min(1, progress.loaded / progress.total) : 0;
+    fill.style.width = (100 * share).toFixed(1) + '%';
+    status.textContent = 'Loading ' + Math.round(100 * share) + ' %';
+  }
+  async function download(url, counted) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
+    const size = Number(response.headers.get('Content-Length')) || 0;
+    if (counted) progress.total += size;
+    const reader = response.body.getReader();
+    const chunks = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      received += value.length;
+      if (counted) {
+        progress.loaded += value.length;
+        showProgress();
+      }
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  // A package: [uint32 index length][index JSON: [[path, size], ...]][the files' bytes].
+  function unpack(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const length = view.getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    const files = [];
+    let at = 4 + length;
+    for (const [path, size] of index) {
+      files.push([path, bytes.subarray(at, at + size)]);
+      at += size;
+    }
+    return files;
+  }
+
+  // Only the first finger (or the mouse button) is the pointer, in framebuffer pixels from the
+  // bottom-left corner.
+  let pointer = null;
+  function position(event) {
+    const box = canvas.getBoundingClientRect();
+    return [((event.clientX - box.left) * canvas.width) / box.width,
+            ((box.bottom - event.clientY) * canvas.height) / box.height];
+  }
+  function send(kind, event) {
+    const [x, y] = position(event);
+    Module._PagePointer(kind, x, y);
+  }
+  function listen() {
+    canvas.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      if (pointer !== null || (event.pointerType === 'mouse' && event.button !== 0)) return;
+      pointer = event.pointerId;
+      canvas.setPointerCapture(event.pointerId);
+      send(0, event);
+    });
+    canvas.addEventListener('pointermove', (event) => {
+      if (event.pointerId === pointer) send(1, event);
+    });
+    const release = (event) => {
+      if (event.pointerId !== pointer) return;
+      send(2, event);
+      pointer = null;
+    };
+    canvas.addEventListener('pointerup', release);
+    canvas.addEventListener('pointercancel', release);
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+    window.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && !event.repeat) Module._PageBack();
+    });
+    // The browser's back button is the back key: an entry of our own stays on top of the history.
+    history.pushState({ scrapbeat: true }, '');
+    window.addEventListener('popstate', () => {
+      history.pushState({ scrapbeat: true }, '');
+      Module._PageBack();
+    });
+    document.addEventListener('visibilitychange', () => Module._PageHidden(document.hidden ? 1 : 0));
+    window.addEventListener('pagehide', () => Module._PageHidden(1));
+    window.addEventListener('pageshow', () => Module._PageHidden(document.hidden ? 1 : 0));
+  }
+
+  async function start() {
+    const [wasm, first] = await Promise.all([download('scrapbeat.wasm', true), download('first.pack', true)]);
+    window.Module = {
+      canvas: canvas,
+      wasmBinary: wasm,
+      firstFiles: unpack(first),
+      arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', width + 'x' + height],
+      onFirstFrame: () => {
+        loading.style.display = 'none';
+      },
+      onRuntimeInitialized: () => {
+        Module._PageAssetsArriving(1);
+        listen();
+        loadRest();
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    };
+    const script = document.createElement('script');
+    script.src = 'scrapbeat.js';
+    document.body.appendChild(script);
+  }
+
+  // The later stages arrive while the first is played; a level that needs them waits for them.
+  async function loadRest() {
+    try {
+      Module.addAssetFiles(unpack(await download('rest.pack', false)));
+    } catch (error) {
+      console.warn('The later stages could not be downloaded: ' + error.message);
+    }
+    Module._PageAssetsArriving(0);
+  }
+
+  start().catch((error) => {
+    status.textContent = 'Scrapbeat could not be loaded: ' + error.message;
+  });
+})();

@@ -1,0 +1,225 @@
+// The browser build's web requests: the page's fetch() with the same policy as the native build.
+// Browsers follow redirects themselves and hide the hops, so the final address of a redirected
+// response is checked as a redirect from the first one, and refused the same way; credentials
+// (cookies) are never sent. The body is read chunk by chunk and the transfer is aborted as soon as
+// it passes the size cap; a time-out aborts the whole request.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/UrlPolicy.hpp"
+#include "engine/platform/WebRequests.hpp"
+
+namespace engine {
+namespace {
+
+std::atomic<bool> networkDown{false};
+int nextFetchId = 1;
+
+void LogFailure(const std::string& url, const std::string& error) {
+  Log::Warning("WebRequest: GET " + url + " failed: " + error);
+}
+
+std::string TimedOut(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "timed out after %g s", seconds);
+  return text;
+}
+
+// Starts one fetch; its outcome is kept in Module.scrapbeatFetches[id] until taken.
+// clang-format off
+EM_JS(void, FetchStart, (int id, const char* url, double timeoutMs, double maxBytes), {
+  var fetches = Module.scrapbeatFetches || (Module.scrapbeatFetches = {});
+  var entry = {done : false, status : 0, url : "", redirected : false, error : "", body : null};
+  fetches[id] = entry;
+  var abort = new AbortController();
+  entry.abort = abort;
+  var finish = function(error) {
+    if (entry.done) return;
+    entry.done = true;
+    entry.error = error;
+    clearTimeout(entry.timer);
+    if (error) abort.abort();
+  };
+  entry.timer = setTimeout(
+      function() { finish("timeout"); }, timeoutMs);
+  fetch(UTF8ToString(url),
+        {credentials : "omit", redirect : "follow", cache : "no-store", signal : abort.signal})
+      .then(function(response) {
+        entry.status = response.status;
+        entry.url = response.url;
+        entry.redirected = response.redirected;
+        var reader = response.body.getReader();
+        var chunks = [], total = 0;
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (entry.done) return;
+            if (part.done) {
+              var body = new Uint8Array(total), at = 0;
+              chunks.forEach(function(chunk) {
+                body.set(chunk, at);
+                at += chunk.length;
+              });
+              entry.body = body;
+              finish("");
+              return;
+            }
+            total += part.value.length;
+            if (total > maxBytes) {
+              finish("cap");
+              return;
+            }
+            chunks.push(part.value);
+            return pump();
+          });
+        };
+        return pump();
+      })
+      .catch(function(error) { finish(String(error && error.message || error)); });
+});
+// clang-format on
+
+// 0 while running; else 1 and the outcome"s parts are available to the calls below.
+// clang-format off
+EM_JS(int, FetchDone, (int id), {
+  var entry = Module.scrapbeatFetches[id];
+  return entry && entry.done ? 1 : 0;
+});
+EM_JS(int, FetchStatus, (int id), { return Module.scrapbeatFetches[id].status; });
+EM_JS(int, FetchRedirected, (int id), { return Module.scrapbeatFetches[id].redirected ? 1 : 0; });
+EM_JS(char*, FetchText, (int id, int which), {
+  var entry = Module.scrapbeatFetches[id];
+  var text = which == 0 ? entry.error : entry.url;
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(int, FetchBodySize, (int id), {
+  var body = Module.scrapbeatFetches[id].body;
+  return body ? body.length : 0;
+});
+EM_JS(void, FetchBodyCopy, (int id, char* out), {
+  var body = Module.scrapbeatFetches[id].body;
+  if (body) HEAPU8.set(body, out);
+});
+EM_JS(void, FetchForget, (int id, int cancel), {
+  var entry = Module.scrapbeatFetches[id];
+  if (!entry) return;
+  if (cancel && !entry.done) {
+    entry.done = true;
+    clearTimeout(entry.timer);
+    entry.abort.abort();
+  }
+  delete Module.scrapbeatFetches[id];
+});
+// clang-format on
+
+std::string TakeText(int id, int which) {
+  char* text = FetchText(id, which);
+  std::string result(text);
+  free(text);
+  return result;
+}
+
+}  // namespace
+
+struct WebRequests::Transfer {
+  std::shared_ptr<WebRequest> request;
+  UrlPolicy::Verdict first;
+  int id = 0;
+};
+
+WebRequests::WebRequests() : multi_(nullptr) {}
+
+WebRequests::~WebRequests() {
+  for (auto& transfer : transfers_) {
+    FetchForget(transfer->id, 1);
+    transfer->request->Finish(WebResult::CONNECTION_ERROR, 0, "cancelled", {});
+  }
+  for (auto& failed : failed_) failed.request->Finish(WebResult::CONNECTION_ERROR, 0, failed.error, {});
+}
+
+void WebRequests::SetNetworkDown(bool down) {
+  networkDown.store(down);
+}
+
+bool WebRequests::NetworkDown() {
+  return networkDown.load();
+}
+
+std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions options) {
+  std::shared_ptr<WebRequest> request(new WebRequest(url, options));
+  UrlPolicy::Verdict verdict = UrlPolicy::Check(url);
+  if (!verdict.allowed) {
+    failed_.push_back({request, "not opened: " + verdict.reason});
+    return request;
+  }
+  if (NetworkDown()) {
+    failed_.push_back({request, "the network is down"});
+    return request;
+  }
+  constexpr double MAX_SECONDS = 86400.0;
+  double seconds = std::isfinite(options.timeoutSeconds) ? options.timeoutSeconds : MAX_SECONDS;
+  seconds = std::clamp(seconds, 0.001, MAX_SECONDS);
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = request;
+  transfer->id = nextFetchId++;
+  FetchStart(transfer->id, verdict.url.c_str(), seconds * 1000.0, static_cast<double>(options.maxBodyBytes));
+  transfer->first = std::move(verdict);
+  transfers_.push_back(std::move(transfer));
+  return request;
+}
+
+void WebRequests::Finish(Transfer& transfer, WebResult result, long responseCode, std::string error) {
+  if (result != WebResult::SUCCESS) LogFailure(transfer.request->Url(), error);
+  std::string body;
+  if (result == WebResult::SUCCESS || result == WebResult::PROTOCOL_ERROR) {
+    body.resize(static_cast<std::size_t>(FetchBodySize(transfer.id)));
+    FetchBodyCopy(transfer.id, body.data());
+  }
+  transfer.request->Finish(result, responseCode, std::move(error), std::move(body));
+}
+
+void WebRequests::Poll() {
+  for (auto& failed : failed_) {
+    LogFailure(failed.request->Url(), failed.error);
+    failed.request->Finish(WebResult::CONNECTION_ERROR, 0, std::move(failed.error), {});
+  }
+  failed_.clear();
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    Transfer& transfer = **it;
+    if (!FetchDone(transfer.id)) {
+      ++it;
+      continue;
+    }
+    const WebRequestOptions& options = transfer.request->Options();
+    std::string error = TakeText(transfer.id, 0);
+    long status = FetchStatus(transfer.id);
+    if (error == "cap") {
+      Finish(transfer, WebResult::CONNECTION_ERROR, status,
+             "the response body exceeds the size cap of " + std::to_string(options.maxBodyBytes) + " bytes");
+    } else if (error == "timeout") {
+      Finish(transfer, WebResult::CONNECTION_ERROR, status, TimedOut(options.timeoutSeconds));
+    } else if (!error.empty()) {
+      Finish(transfer, WebResult::CONNECTION_ERROR, status, error);
+    } else if (UrlPolicy::Verdict last = UrlPolicy::CheckRedirect(transfer.first, TakeText(transfer.id, 1));
+               FetchRedirected(transfer.id) && !last.allowed) {
+      Finish(transfer, WebResult::CONNECTION_ERROR, status,
+             "redirect to " + last.url + " refused: " + last.reason);
+    } else if (status >= 400) {
+      Finish(transfer, WebResult::PROTOCOL_ERROR, status, "HTTP status " + std::to_string(status));
+    } else {
+      Finish(transfer, WebResult::SUCCESS, status, {});
+    }
+    FetchForget(transfer.id, 0);
+    it = transfers_.erase(it);
+  }
+}
+
+}  // namespace engine

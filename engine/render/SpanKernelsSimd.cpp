@@ -1,0 +1,403 @@
+// The span kernels in one portable SIMD source (Highway), compiled for x86 AVX2 and AVX-512 (the
+// processor picks one at run time), ARM NEON and WebAssembly SIMD128. Every kernel does exactly the
+// integer and float operations of the scalar reference in SpanKernels.cpp, lane by lane, so every
+// target gives the same pixels.
+//
+// Pixels are handled a vector of 32-bit lanes at a time, one pixel a lane.
+#include "engine/render/SpanKernelsSimd.hpp"
+
+#ifdef SCRAPBEAT_SIMD
+#include <cstring>
+#include <vector>
+
+// Only the targets below are dispatched to; the rest are not built. SVE is left out because its
+// vectors can be wider than the accumulation rows' padding.
+#ifndef HWY_DISABLED_TARGETS
+#define HWY_DISABLED_TARGETS \
+  (HWY_SSSE3 | HWY_SSE4 | HWY_AVX3_DL | HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_WASM_EMU256)
+#endif
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/render/SpanKernelsSimd.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace engine {
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+using DU = hn::ScalableTag<std::uint32_t>;
+using DI = hn::RebindToSigned<DU>;
+using DF = hn::RebindToFloat<DU>;
+using VU = hn::Vec<DU>;
+using VI = hn::Vec<DI>;
+using VF = hn::Vec<DF>;
+
+constexpr std::uint32_t OPAQUE = 0xFF000000u;
+
+// Channels are worked on two at a time: R and B (the even pair) or G and A (the odd pair), each
+// in the low byte of a 16-bit field of the lane. Products of a field with a value up to 255 stay
+// inside the field.
+constexpr std::uint32_t LOW_BYTES = 0x00FF00FFu;
+
+HWY_INLINE VU EvenPair(VU pixels) {
+  return hn::And(pixels, hn::Set(DU(), LOW_BYTES));
+}
+
+HWY_INLINE VU OddPair(VU pixels) {
+  return hn::And(hn::ShiftRight<8>(pixels), hn::Set(DU(), LOW_BYTES));
+}
+
+// The pairs back into pixels. A sum past 255 reaches into the next channel's lowest bit exactly as
+// the scalar kernels' shifted ORs do.
+HWY_INLINE VU Join(VU even, VU odd) {
+  return hn::Or(even, hn::ShiftLeft<8>(odd));
+}
+
+// The scalar Div255, (x + 128 + ((x + 128) >> 8)) >> 8, on both fields (each at most 255 * 255).
+HWY_INLINE VU Div255Pair(VU x) {
+  const VU low = hn::Set(DU(), LOW_BYTES);
+  x = hn::Add(x, hn::Set(DU(), 0x00800080u));
+  return hn::And(hn::ShiftRight<8>(hn::Add(x, hn::And(hn::ShiftRight<8>(x), low))), low);
+}
+
+HWY_INLINE bool AllSaturated(VU acc) {
+  const DU d;
+  const VU alpha = hn::Set(d, OPAQUE);
+  return hn::AllTrue(d, hn::Eq(hn::And(acc, alpha), alpha));
+}
+
+HWY_INLINE bool AllZero(VU v) {
+  const DU d;
+  return hn::AllTrue(d, hn::Eq(v, hn::Zero(d)));
+}
+
+// The source (as pairs) under acc: acc + src * (255 - acc.a) / 255 per channel.
+HWY_INLINE VU UnderPairs(VU acc, VU srcEven, VU srcOdd) {
+  const VU inverse = hn::Sub(hn::Set(DU(), 255u), hn::ShiftRight<24>(acc));
+  return Join(hn::Add(EvenPair(acc), Div255Pair(hn::Mul(srcEven, inverse))),
+              hn::Add(OddPair(acc), Div255Pair(hn::Mul(srcOdd, inverse))));
+}
+
+HWY_INLINE VU Under(VU acc, VU src) {
+  return UnderPairs(acc, EvenPair(src), OddPair(src));
+}
+
+HWY_INLINE VU LoadAcc(const std::uint32_t* acc) {
+  return hn::LoadU(DU(), acc);
+}
+
+// Stores out over the first `valid` pixels at acc, leaving the rest as they were.
+HWY_INLINE void StoreAcc(std::uint32_t* acc, VU old, VU out, int valid) {
+  const DU d;
+  if (valid < static_cast<int>(hn::Lanes(d)))
+    out = hn::IfThenElse(hn::FirstN(d, static_cast<std::size_t>(valid)), out, old);
+  hn::StoreU(out, d, acc);
+}
+
+void Solid(const ShadeParams& p, std::uint32_t* acc, const float*, int, int x0, int x1) {
+  const DU d;
+  const int n = static_cast<int>(hn::Lanes(d));
+  const VU src = hn::Set(d, p.solid);
+  for (int x = x0; x < x1; x += n) {
+    const VU a = LoadAcc(acc + x);
+    if (AllSaturated(a)) continue;
+    StoreAcc(acc + x, a, AllZero(a) ? src : Under(a, src), x1 - x);
+  }
+}
+
+// The four texels of each lane's bilinear sample at padded texel index `index`. Each row's pair of
+// texels is one 8-byte load; lanes are split into left and right texels afterwards.
+HWY_INLINE void Fetch(const std::uint32_t* texels, std::int32_t stride, VI index, VU& lowLeft, VU& lowRight,
+                      VU& highLeft, VU& highRight) {
+  const DU d;
+#if HWY_TARGET == HWY_SCALAR
+  const DI di;
+  const auto* base = reinterpret_cast<const std::int32_t*>(texels);
+  lowLeft = hn::BitCast(d, hn::GatherIndex(di, base, index));
+  lowRight = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, 1))));
+  highLeft = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride))));
+  highRight = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride + 1))));
+#else
+  constexpr std::size_t MAX = HWY_LANES(std::uint32_t);
+  const std::size_t n = hn::Lanes(d);
+  HWY_ALIGN std::int32_t at[MAX];
+  HWY_ALIGN std::uint64_t low[MAX], high[MAX];
+  hn::Store(index, DI(), at);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::memcpy(&low[i], texels + at[i], sizeof(std::uint64_t));
+    std::memcpy(&high[i], texels + at[i] + stride, sizeof(std::uint64_t));
+  }
+  const auto* low32 = reinterpret_cast<const std::uint32_t*>(low);
+  const auto* high32 = reinterpret_cast<const std::uint32_t*>(high);
+  const VU low0 = hn::Load(d, low32), low1 = hn::Load(d, low32 + n);
+  const VU high0 = hn::Load(d, high32), high1 = hn::Load(d, high32 + n);
+  lowLeft = hn::ConcatEven(d, low1, low0);
+  lowRight = hn::ConcatOdd(d, low1, low0);
+  highLeft = hn::ConcatEven(d, high1, high0);
+  highRight = hn::ConcatOdd(d, high1, high0);
+#endif
+}
+
+// How the colour factors enter a sample: all 256 (white, the common case), one factor for every
+// channel, or one per channel.
+enum class Tint { PLAIN, GREY, COLOURED };
+
+Tint TintOf(const ShadeParams& p) {
+  if (p.factor[0] == 256 && p.factor[1] == 256 && p.factor[2] == 256 && p.factor[3] == 256)
+    return Tint::PLAIN;
+  if (p.factor[0] == p.factor[3] && p.factor[1] == p.factor[3] && p.factor[2] == p.factor[3])
+    return Tint::GREY;
+  return Tint::COLOURED;
+}
+
+// One channel of the sample: (top * (64 - wy) * f + bottom * wy * f) >> 20 from the weights times
+// f, which for f = 256 is (top * (64 - wy) + bottom * wy) >> 12 exactly.
+template <Tint T>
+HWY_INLINE VU Vertical(VU top, VU bottom, VU upper, VU lower) {
+  const VU sum = hn::Add(hn::Mul(top, upper), hn::Mul(bottom, lower));
+  return T == Tint::PLAIN ? hn::ShiftRight<12>(sum) : hn::ShiftRight<20>(sum);
+}
+
+// Bilinear samples of the pixels whose 1/64-texel positions are (tx, ty), composited under acc.
+// Groups whose four texels are all transparent leave acc as it is.
+template <Tint T>
+HWY_INLINE void SampleUnder(const ShadeParams& p, std::uint32_t* acc, VI tx, VI ty, int valid) {
+  const DU d;
+  const DI di;
+  const VU a = LoadAcc(acc);
+  const VI index = hn::Add(hn::Mul(hn::ShiftRight<6>(ty), hn::Set(di, p.stride)), hn::ShiftRight<6>(tx));
+  VU lowLeft, lowRight, highLeft, highRight;
+  Fetch(p.texels, p.stride, index, lowLeft, lowRight, highLeft, highRight);
+  if (AllZero(hn::Or(hn::Or(lowLeft, lowRight), hn::Or(highLeft, highRight)))) return;
+  const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
+  const VU wx = hn::And(hn::BitCast(d, tx), m63), wy = hn::And(hn::BitCast(d, ty), m63);
+  const VU ix = hn::Sub(m64, wx), iy = hn::Sub(m64, wy);
+  // Across each row first, two channels at a time (each field at most 255 * 64).
+  const VU topEven = hn::Add(hn::Mul(EvenPair(lowLeft), ix), hn::Mul(EvenPair(lowRight), wx));
+  const VU topOdd = hn::Add(hn::Mul(OddPair(lowLeft), ix), hn::Mul(OddPair(lowRight), wx));
+  const VU bottomEven = hn::Add(hn::Mul(EvenPair(highLeft), ix), hn::Mul(EvenPair(highRight), wx));
+  const VU bottomOdd = hn::Add(hn::Mul(OddPair(highLeft), ix), hn::Mul(OddPair(highRight), wx));
+  // Then between the rows, one channel at a time, with the vertical weights times each factor.
+  VU upper[4], lower[4];
+  for (int c = 0; c < 4; ++c) {
+    if (T == Tint::PLAIN || (T == Tint::GREY && c > 0)) {
+      upper[c] = T == Tint::PLAIN ? iy : upper[0];
+      lower[c] = T == Tint::PLAIN ? wy : lower[0];
+    } else {
+      const VU f = hn::Set(d, p.factor[c]);
+      upper[c] = hn::Mul(iy, f);
+      lower[c] = hn::Mul(wy, f);
+    }
+  }
+  const VU r = Vertical<T>(hn::And(topEven, field), hn::And(bottomEven, field), upper[0], lower[0]);
+  const VU b = Vertical<T>(hn::ShiftRight<16>(topEven), hn::ShiftRight<16>(bottomEven), upper[2], lower[2]);
+  const VU g = Vertical<T>(hn::And(topOdd, field), hn::And(bottomOdd, field), upper[1], lower[1]);
+  const VU alpha = Vertical<T>(hn::ShiftRight<16>(topOdd), hn::ShiftRight<16>(bottomOdd), upper[3], lower[3]);
+  const VU srcEven = hn::Or(r, hn::ShiftLeft<16>(b)), srcOdd = hn::Or(g, hn::ShiftLeft<16>(alpha));
+  StoreAcc(acc, a, AllZero(a) ? Join(srcEven, srcOdd) : UnderPairs(a, srcEven, srcOdd), valid);
+}
+
+constexpr std::int64_t LANE_SAFE = std::int64_t{1} << 30;
+
+std::int64_t AffineHigh(std::int32_t size) {
+  return (static_cast<std::int64_t>(size) << 16) + 512;
+}
+
+template <bool Clamp, Tint T>
+HWY_INLINE void AffineLoop(const ShadeParams& p, std::uint32_t* acc, int x0, int x1, std::int64_t sx,
+                           std::int64_t sy) {
+  const DI di;
+  const int n = static_cast<int>(hn::Lanes(di));
+  const VI lane = hn::Iota(di, 0);
+  VI px = hn::Add(hn::Set(di, static_cast<std::int32_t>(sx)),
+                  hn::Mul(lane, hn::Set(di, static_cast<std::int32_t>(p.sxA))));
+  VI py = hn::Add(hn::Set(di, static_cast<std::int32_t>(sy)),
+                  hn::Mul(lane, hn::Set(di, static_cast<std::int32_t>(p.syA))));
+  const VI stepX = hn::Set(di, static_cast<std::int32_t>(p.sxA * n));
+  const VI stepY = hn::Set(di, static_cast<std::int32_t>(p.syA * n));
+  const VI low = hn::Set(di, 512);
+  const VI highX = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.width)));
+  const VI highY = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.height)));
+  for (int x = x0; x < x1; x += n) {
+    if (!AllSaturated(LoadAcc(acc + x))) {
+      VI tx = px, ty = py;
+      if (Clamp) {
+        tx = hn::Min(hn::Max(tx, low), highX);
+        ty = hn::Min(hn::Max(ty, low), highY);
+      }
+      SampleUnder<T>(p, acc + x, hn::ShiftRight<10>(tx), hn::ShiftRight<10>(ty), x1 - x);
+    }
+    px = hn::Add(px, stepX);
+    py = hn::Add(py, stepY);
+  }
+}
+
+void Affine(const ShadeParams& p, std::uint32_t* acc, const float* depth, int y, int x0, int x1) {
+  const int n = static_cast<int>(hn::Lanes(DI()));
+  // Lanes hold exact positions while the span stays well inside their range; every lane of the
+  // last group counts, including those past x1.
+  const std::int64_t sx = p.sxA * x0 + p.sxB * y + p.sxC, sy = p.syA * x0 + p.syB * y + p.syC;
+  const std::int64_t last = (x1 - x0 + n - 1) / n * n - 1;
+  const std::int64_t sxEnd = sx + p.sxA * last, syEnd = sy + p.syA * last;
+  const auto safe = [](std::int64_t v) { return v >= -LANE_SAFE && v <= LANE_SAFE; };
+  if (!safe(sx) || !safe(sxEnd) || !safe(sy) || !safe(syEnd) || !safe(p.sxA * n) || !safe(p.syA * n)) {
+    ScalarAffineSpan(p, acc, depth, y, x0, x1);
+    return;
+  }
+  const std::int64_t highX = AffineHigh(p.width), highY = AffineHigh(p.height);
+  const auto inside = [](std::int64_t v, std::int64_t high) { return v >= 512 && v <= high; };
+  // Clamping changes nothing when the whole span stays inside the texture.
+  const bool clamp =
+      !(inside(sx, highX) && inside(sxEnd, highX) && inside(sy, highY) && inside(syEnd, highY));
+  switch (TintOf(p)) {
+    case Tint::PLAIN:
+      return clamp ? AffineLoop<true, Tint::PLAIN>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::PLAIN>(p, acc, x0, x1, sx, sy);
+    case Tint::GREY:
+      return clamp ? AffineLoop<true, Tint::GREY>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::GREY>(p, acc, x0, x1, sx, sy);
+    case Tint::COLOURED:
+      return clamp ? AffineLoop<true, Tint::COLOURED>(p, acc, x0, x1, sx, sy)
+                   : AffineLoop<false, Tint::COLOURED>(p, acc, x0, x1, sx, sy);
+  }
+}
+
+// Clamps to 0..high (NaN to 0, as the scalar comparison does) and rounds to 1/64 texel.
+HWY_INLINE VI PerspectiveT6(VF s, VF high) {
+  const DF df;
+  s = hn::IfThenElseZero(hn::Gt(s, hn::Zero(df)), s);
+  s = hn::Min(s, high);
+  return hn::ConvertTo(DI(), hn::Add(hn::Mul(s, hn::Set(df, 64.0f)), hn::Set(df, 0.5f)));
+}
+
+template <Tint T>
+void PerspectiveLoop(const ShadeParams& p, std::uint32_t* acc, int y, int x0, int x1) {
+  const DF df;
+  const DI di;
+  const int n = static_cast<int>(hn::Lanes(di));
+  const float fy = static_cast<float>(y);
+  const VF qRow = hn::Set(df, p.q.b * fy + p.q.c), uRow = hn::Set(df, p.uq.b * fy + p.uq.c),
+           vRow = hn::Set(df, p.vq.b * fy + p.vq.c);
+  const VF qa = hn::Set(df, p.q.a), ua = hn::Set(df, p.uq.a), va = hn::Set(df, p.vq.a);
+  const VF highX = hn::Set(df, static_cast<float>(p.width)),
+           highY = hn::Set(df, static_cast<float>(p.height));
+  const VF one = hn::Set(df, 1.0f), half = hn::Set(df, 0.5f);
+  VI xi = hn::Add(hn::Set(di, x0), hn::Iota(di, 0));
+  for (int x = x0; x < x1; x += n, xi = hn::Add(xi, hn::Set(di, n))) {
+    if (AllSaturated(LoadAcc(acc + x))) continue;
+    const VF fx = hn::ConvertTo(df, xi);
+    const VF rq = hn::Div(one, hn::Add(hn::Mul(qa, fx), qRow));
+    const VI tx = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(ua, fx), uRow), rq), half), highX);
+    const VI ty = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(va, fx), vRow), rq), half), highY);
+    SampleUnder<T>(p, acc + x, tx, ty, x1 - x);
+  }
+}
+
+void Perspective(const ShadeParams& p, std::uint32_t* acc, const float*, int y, int x0, int x1) {
+  switch (TintOf(p)) {
+    case Tint::PLAIN:
+      return PerspectiveLoop<Tint::PLAIN>(p, acc, y, x0, x1);
+    case Tint::GREY:
+      return PerspectiveLoop<Tint::GREY>(p, acc, y, x0, x1);
+    case Tint::COLOURED:
+      return PerspectiveLoop<Tint::COLOURED>(p, acc, y, x0, x1);
+  }
+}
+
+// Whole vectors only: the target row has no padding, and the pixels past x1 may belong to another
+// band's thread.
+void Resolve(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background) {
+  const DU d;
+  const int n = static_cast<int>(hn::Lanes(d));
+  const VU solid = hn::Set(d, background ? *background : 0u);
+  int x = x0;
+  for (; x + n <= x1; x += n) {
+    const VU a = hn::LoadU(d, acc + x);
+    if (AllZero(a)) {
+      if (background) hn::StoreU(solid, d, dst + x);
+      continue;
+    }
+    hn::StoreU(hn::Zero(d), d, acc + x);
+    if (AllSaturated(a))
+      hn::StoreU(a, d, dst + x);
+    else
+      hn::StoreU(Under(a, background ? solid : hn::LoadU(d, dst + x)), d, dst + x);
+  }
+  ScalarResolve(acc, dst, x, x1, background);
+}
+
+}  // namespace
+
+constexpr const char* TargetName() {
+  switch (HWY_TARGET) {
+    case HWY_AVX3:
+      return "AVX3";
+    case HWY_AVX2:
+      return "AVX2";
+    case HWY_NEON:
+      return "NEON";
+    case HWY_WASM:
+      return "WASM";
+    default:
+      return "other";
+  }
+}
+
+extern const SimdKernels TABLE;
+constexpr SimdKernels TABLE{TargetName(), Solid, Affine, Perspective, Resolve};
+
+}  // namespace HWY_NAMESPACE
+}  // namespace engine
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace engine {
+
+namespace {
+
+std::vector<const SimdKernels*> Supported() {
+  std::vector<const SimdKernels*> tables;
+#if HWY_ARCH_X86
+#if HWY_TARGETS & HWY_AVX3
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+      __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512bw"))
+    tables.push_back(&N_AVX3::TABLE);
+#endif
+#if HWY_TARGETS & HWY_AVX2
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2") &&
+      __builtin_cpu_supports("f16c"))
+    tables.push_back(&N_AVX2::TABLE);
+#endif
+#elif HWY_ARCH_ARM_A64
+  tables.push_back(&N_NEON::TABLE);
+#elif HWY_ARCH_WASM
+  tables.push_back(&N_WASM::TABLE);
+#endif
+  return tables;
+}
+
+}  // namespace
+
+std::span<const SimdKernels* const> SimdKernelsForCpu() {
+  static const std::vector<const SimdKernels*> tables = Supported();
+  return tables;
+}
+
+}  // namespace engine
+#endif
+
+#else
+
+namespace engine {
+
+std::span<const SimdKernels* const> SimdKernelsForCpu() {
+  return {};
+}
+
+}  // namespace engine
+
+#endif

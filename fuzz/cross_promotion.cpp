@@ -1,0 +1,26 @@
+// The cross-promotion reply: any body parses without a fault; every app kept is another game's
+// with links that may be opened, and the list as cached reads back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/UrlPolicy.hpp"
+#include "game/services/SDKController.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool quiet = (engine::Log::Echo(false), true);
+  (void)quiet;
+  const std::string own = "com.scrapbeat.diary";
+  std::string wrapped = "{\"apps\":" + std::string(reinterpret_cast<const char*>(data), size) + "}";
+  auto apps = game::SDKController::ParseApps(wrapped, own, "fuzz");
+  if (!apps) return 0;
+  for (const auto& app : apps->apps)
+    if (app.AppPackage().empty() || app.AppPackage() == own ||
+        !engine::UrlPolicy::CheckLink(app.AppURL()).allowed ||
+        !engine::UrlPolicy::CheckLink(app.VideoURL).allowed)
+      std::abort();
+  auto cached = game::SDKController::ParseApps(engine::ToJson(*apps), own, "fuzz cache");
+  if (!cached || engine::ToJson(*cached) != engine::ToJson(*apps)) std::abort();
+  return 0;
+}

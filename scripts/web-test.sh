@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The web build's tests: builds the page and the node build (scripts/web.sh --build), plays the page
+# in headless Chromium with touch events, and compares the node build's autoplay of all nine stages
+# with the optimised native build's (dump and last frame).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$(date +%s)
+scripts/web.sh --build
+need=()
+command -v chromium >/dev/null || need+=(chromium)
+command -v node >/dev/null || need+=(nodejs)
+command -v npm >/dev/null || need+=(npm)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+python3 tests/web/test_sitepack.py
+node tests/web/browser.test.mjs build/web/site build/web
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target scrapbeat
+python3 tests/web/compare_autoplay.py build/release/app/scrapbeat build/web/app/scrapbeat_node.js
+echo "web tests took $(($(date +%s) - started)) s"

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Kills the game at random moments while it saves, and checks the store after every kill.
+
+Each round starts the headless game on one data folder: it toggles the settings many times (each
+toggle saves) and then lets the soak bot play levels (each finished level saves), until the round's
+random moment comes and the process is killed with SIGKILL. After every kill:
+- the store loads: prefs.json is there and is one JSON object (a missing main file is counted), and
+  the next start of the game reports no unreadable or corrupt preferences;
+- the record under "_data" parses as the player record;
+- progress (the highest unlocked stage) never goes back.
+A round in which the game exits by itself with an error, or never starts, is a failed start.
+
+  tests/e2e/kill_test.py --bin build/release/app/scrapbeat --kills 1000     # the long form
+
+The first run is killed right after its first save and sets the pace: later kills land at random
+between 0.3 times that moment and --span seconds after it.
+"""
+import argparse
+import json
+import os
+import random
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+TOGGLES = ["sound", "music", "vibrate"]
+UNREADABLE = ("cannot be read", "is corrupt", "neither")
+
+
+def script(path, toggles):
+    lines = ["until MENU 60", "click setting", "until SETTINGS 5"]
+    for i in range(toggles):
+        lines += ["click " + TOGGLES[i % len(TOGGLES)], "wait 0.02"]
+    lines += ["click accept", "until MENU 5"]
+    with open(path, "w") as out:
+        out.write("\n".join(lines) + "\n")
+
+
+def record_of(folder):
+    """The stored record, or a reason why the store does not load."""
+    path = os.path.join(folder, "prefs.json")
+    if not os.path.exists(path):
+        return None, "missing"
+    try:
+        with open(path, "rb") as f:
+            values = json.loads(f.read().decode("utf-8"))
+    except (ValueError, UnicodeDecodeError) as e:
+        return None, "unreadable store: %s" % e
+    if not isinstance(values, dict):
+        return None, "unreadable store: not an object"
+    if "_data" not in values:
+        return {}, None
+    try:
+        record = json.loads(values["_data"])
+        stage = record["stage"]
+        if not isinstance(record, dict) or not isinstance(stage, int):
+            raise ValueError("no stage")
+    except (ValueError, TypeError, KeyError) as e:
+        return None, "record does not parse: %s" % e
+    return record, None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("--kills", type=int, default=20)
+    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--span", type=float, default=4.0,
+                        help="kills land up to this many seconds after the first save of a run")
+    parser.add_argument("--work", default=None, help="data folder (a new temporary one by default)")
+    args = parser.parse_args()
+    seed = args.seed if args.seed is not None else random.randrange(1 << 30)
+    rng = random.Random(seed)
+    work = args.work or tempfile.mkdtemp(prefix="scrapbeat-kill-")
+    data = os.path.join(work, "data")
+    os.makedirs(data, exist_ok=True)
+    toggles = os.path.join(work, "toggles.txt")
+    script(toggles, 60)
+
+    counts = {"kills": 0, "unreadable": 0, "lost": 0, "failed": 0, "missing": 0, "saved": 0}
+    problems = []
+    highest = 0
+    started = time.time()
+    first_save = None  # seconds from start to the first save, measured on the first run
+    for round_ in range(args.kills):
+        log_path = os.path.join(work, "round.log")
+        with open(log_path, "wb") as log:
+            begun = time.time()
+            game = subprocess.Popen(
+                [args.bin, "--headless", "--data-dir", data, "--script", toggles, "--autoplay", "100000",
+                 "--seed", str(rng.randrange(1 << 30))], stdout=log, stderr=subprocess.STDOUT)
+            if first_save is None:
+                # The first run is killed right after its first save; it sets the pace of the others.
+                main_file = os.path.join(data, "prefs.json")
+                while not os.path.exists(main_file) and game.poll() is None and time.time() < begun + 300:
+                    time.sleep(0.005)
+                first_save = time.time() - begun
+                deadline = time.time()
+            else:
+                deadline = begun + rng.uniform(0.3 * first_save, first_save + args.span)
+            while time.time() < deadline and game.poll() is None:
+                time.sleep(0.005)
+            if game.poll() is None:
+                game.send_signal(signal.SIGKILL)
+                counts["kills"] += 1
+            code = game.wait()
+        with open(log_path, "rb") as f:
+            text = f.read().decode("utf-8", "replace")
+        if code not in (0, -signal.SIGKILL):
+            counts["failed"] += 1
+            problems.append("round %d: the game exited with %d:\n%s" % (round_, code, text[-2000:]))
+        # The start of this round loaded what the previous kill left.
+        for line in text.splitlines():
+            if "Prefs:" in line and any(u in line for u in UNREADABLE):
+                counts["unreadable"] += 1
+                problems.append("round %d: %s" % (round_, line))
+        if any(name.startswith("prefs.json.corrupt-") for name in os.listdir(data)):
+            counts["unreadable"] += 1
+            problems.append("round %d: a stored file was set aside as corrupt" % round_)
+            for name in os.listdir(data):
+                if name.startswith("prefs.json.corrupt-"):
+                    os.rename(os.path.join(data, name), os.path.join(work, name))
+        record, why = record_of(data)
+        if why == "missing":
+            if highest > 0 or os.path.exists(os.path.join(data, "prefs.json.bak")):
+                counts["missing"] += 1
+            continue
+        if why:
+            counts["unreadable"] += 1
+            problems.append("round %d: %s" % (round_, why))
+            continue
+        counts["saved"] += 1 if record else 0
+        stage = record.get("stage", 0)
+        if stage < highest:
+            counts["lost"] += 1
+            problems.append("round %d: stage went back from %d to %d" % (round_, highest, stage))
+        highest = max(highest, stage)
+
+    minutes = (time.time() - started) / 60
+    print("kill test (seed %d): %d rounds in %.1f min, %d kills (first save %.1f s after start); %d unreadable "
+          "stores, %d times progress lost, %d failed starts, main file missing after %d kills; highest stage %d"
+          % (seed, args.kills, minutes, counts["kills"], first_save or 0, counts["unreadable"], counts["lost"],
+             counts["failed"], counts["missing"], highest))
+    for p in problems[:20]:
+        print(p)
+    bad = counts["unreadable"] + counts["lost"] + counts["failed"] + counts["missing"]
+    if counts["kills"] < args.kills // 2:
+        print("too few rounds were killed: the game ended by itself")
+        bad += 1
+    if highest == 0:
+        print("no round saved any progress: kills came too early")
+        bad += 1
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,232 @@
+// The browser test of the web build: serves build/web/site on 127.0.0.1, opens it in headless
+// Chromium with a phone's portrait viewport and touch, and plays with touch events: PLAY, the
+// settings' sound toggle, the stickers of stage 1 dragged onto their spots, a stroke on the drawing
+// page, up to the first scored page, where the HUD's percentage changes with the first drop. It
+// then reloads the page and expects the settings and the progress kept, takes Escape as the back
+// key, and saves screenshots. Prints the first-frame time and the frame costs.
+//
+//   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const site = process.argv[2] || 'build/web/site';
+const outDir = process.argv[3] || 'build/web';
+
+function fail(message) {
+  throw new Error(message);
+}
+
+async function serve() {
+  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (text) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the server stopped')));
+  });
+  return { server, url };
+}
+
+// The game's state dump, as the headless harness writes it.
+function readDump(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module._PageDump || !Module.calledRun) return null;
+    const at = Module._PageDump();
+    const bytes = Module.HEAPU8;
+    let end = at;
+    while (bytes[end] !== 0) ++end;
+    return JSON.parse(new TextDecoder().decode(bytes.subarray(at, end)));
+  });
+}
+
+async function until(page, what, test, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  let dump = null;
+  while (Date.now() < deadline) {
+    dump = await readDump(page);
+    if (dump && test(dump)) return dump;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  fail(`no ${what} after ${seconds} s; last state: ${dump ? dump.uiState + ' ' + JSON.stringify(dump.buttons) : 'not started'}`);
+}
+
+// Framebuffer pixels (bottom-left origin) to the page's CSS pixels.
+async function toPage(page, [x, y]) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const c = document.getElementById('canvas');
+    return { left: r.left, bottom: r.bottom, width: r.width, height: r.height, w: c.width, h: c.height };
+  });
+  return [box.left + (x * box.width) / box.w, box.bottom - (y * box.height) / box.h];
+}
+
+// Widget positions move while a screen opens: wait until the widget stays put.
+async function settledWidget(page, name) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const dump = await readDump(page);
+    const at = dump && dump.widgets[name];
+    if (at && last && at[0] === last[0] && at[1] === last[1]) return at;
+    last = at;
+    await new Promise((resolve) => setTimeout(resolve, 120));
+  }
+  fail(`the widget ${name} is not shown`);
+}
+
+async function tap(page, name) {
+  const [x, y] = await toPage(page, await settledWidget(page, name));
+  await page.touchscreen.tap(x, y);
+}
+
+// Taps until the game shows the effect: while a screen change is still pending the game refuses
+// presses, and a player then simply taps again.
+async function press(page, name, what, effect, seconds) {
+  for (let attempt = 0; attempt < 3; ++attempt) {
+    await tap(page, name);
+    const deadline = Date.now() + (seconds * 1000) / 3;
+    while (Date.now() < deadline) {
+      const dump = await readDump(page);
+      if (effect(dump)) return dump;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  fail(`tapping ${name} brought no ${what}`);
+}
+
+async function drag(page, from, to) {
+  const [x1, y1] = await toPage(page, from);
+  const [x2, y2] = await toPage(page, to);
+  await page.touchscreen.touchStart(x1, y1);
+  for (let i = 1; i <= 12; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 25));
+    await page.touchscreen.touchMove(x1 + ((x2 - x1) * i) / 12, y1 + ((y2 - y1) * i) / 12);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 60));
+  await page.touchscreen.touchEnd();
+}
+
+const percent = (dump) => dump.texts.find((text) => /^\d+ ?%$/.test(text.trim())) ?? null;
+// The frames' average cost and the framebuffer they drew (slow devices lower its resolution).
+async function frameCost(page) {
+  const ms = await page.evaluate(() => Module._PageFrameMilliseconds());
+  const { width, height } = (await readDump(page)).screen;
+  return `${ms.toFixed(1)} ms a frame at ${width} x ${height}`;
+}
+
+async function open(browser, url, size) {
+  const page = await browser.newPage();
+  const [width, height] = size;
+  await page.setViewport({ width: width, height: height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  page.on('pageerror', (error) => console.error('page error: ' + error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') console.error('console: ' + message.text());
+  });
+  const started = Date.now();
+  await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
+  const menu = await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  return { page, menu, firstMenuMs: Date.now() - started };
+}
+
+async function main() {
+  const { server, url } = await serve();
+  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-chromium-'));
+  const args = ['--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args, userDataDir: profile,
+  });
+  try {
+    let { page, firstMenuMs } = await open(browser, url, [540, 960]);
+    console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
+
+    await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+    await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
+    await press(page, 'accept', 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 9);
+
+    const audio = await page.evaluate(() => Module.scrapbeatAudio && Module.scrapbeatAudio.context.state);
+    if (audio !== 'running') fail(`the sound did not start with the first touches (${audio})`);
+    // Stage 1 teaches without scores; the first scored page (2-1) shows the HUD's percentage.
+    await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
+    let dump;
+    for (let played = 0; ; ++played) {
+      dump = await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+      const level = `${dump.stage}-${dump.level}`;
+      const before = percent(dump);
+      // A scored page opens with its target picture over it; put it away as a player would.
+      for (const name of ['matchingButton2', 'matchingButton'])
+        if (dump.buttons.includes(name)) {
+          await press(page, name, 'page without its target picture', (d) => !d.buttons.includes(name), 6);
+          break;
+        }
+      for (let i = 0; i < dump.stickerDrags.length; ++i) {
+        const sticker = (await readDump(page)).stickerDrags[i];
+        await drag(page, sticker.from, sticker.to);
+        dump = await until(page, `sticker ${i} of ${level} placed`, (d) => d.stickers[i].placed || d.phase !== 'gameplay', 5);
+        if (before !== null) {
+          const after = percent(dump);
+          console.log(`HUD percentage on ${level}: ${before} before the first drop, ${after} after it`);
+          if (after === before) fail(`the HUD percentage stayed at ${before}`);
+          break;
+        }
+      }
+      if (before !== null) break;
+      if (played === 0) console.log(`level ${level} (page 540 x 960): ${await frameCost(page)}`);
+      dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
+      if (dump.phase === 'drawing') {
+        await settledWidget(page, 'goToResult');
+        const { width, height } = (await readDump(page)).screen;
+        await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
+        await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
+      }
+      dump = await until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+      if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
+      if (dump.buttons.includes('closeAd')) await press(page, 'closeAd', 'closed advertisement', (d) => !d.buttons.includes('closeAd'), 6);
+      const next = dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0';
+      dump = await press(page, next, 'next page', (d) => d.uiState !== 'RESULT', 12);
+      if (dump.uiState === 'FINALRESULT' || (await readDump(page)).uiState === 'FINALRESULT')
+        await press(page, 'nextStage0', 'next stage', (d) => d.uiState !== 'FINALRESULT', 12);
+      if (played > 4) fail('no scored level came');
+    }
+    dump = await readDump(page);
+    const progress = { stage: dump.record.stage, level: dump.record.level };
+    if (progress.stage === 1) fail(`stage 1 played and still ${JSON.stringify(dump.record)}`);
+
+    // Close the browser's view of the game and come back: the saves live in IndexedDB.
+    await page.reload();
+    dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    if (dump.record.sound !== false) fail('the sound setting was not kept');
+    if (dump.record.stage !== progress.stage || dump.record.level !== progress.level)
+      fail(`the progress was not kept: ${JSON.stringify(dump.record)} instead of ${JSON.stringify(progress)}`);
+    console.log(`kept over the reload: sound off, stage ${progress.stage} level ${progress.level}`);
+    // Escape is the back key: in the menu it asks whether to leave.
+    await page.keyboard.press('Escape');
+    await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
+    await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
+    await page.close();
+
+    // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
+    // drawn before the game measures its frame rate.
+    const fresh = await browser.createBrowserContext();
+    ({ page } = await open(fresh, url, [1080, 1920]));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    console.log(`menu (page 1080 x 1920): ${await frameCost(page)}`);
+    await fresh.close();
+    console.log('browser test passed');
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error('browser test FAILED: ' + error.message);
+  process.exit(1);
+});
