@@ -253,6 +253,7 @@ int RunPage(const Options& options) {
 int RunOnce(const Options& options, Session& session) {
   engine::Application::DataPath(options.dataDir);
   engine::Screen::SetResolution(options.width, options.height);
+  engine::Screen::SetInsets(options.insetTop, options.insetBottom);
   engine::Resources::SetRoot(options.assets);
   engine::Resources::WaitOnPoll(options.headless);
   game::RegisterAllTypes(SAMPLE_RATE);

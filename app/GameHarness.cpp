@@ -1,5 +1,6 @@
 #include "GameHarness.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -7,12 +8,15 @@
 #include <string>
 
 #include "MemoryReport.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/NullAudioSink.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/MobileAnalytics.hpp"
@@ -25,6 +29,7 @@
 #include "engine/platform/sdk/AttributionSdk.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -35,9 +40,13 @@
 #include "game/drawing/FillingSprite.hpp"
 #include "game/drawing/Screenshot.hpp"
 #include "game/feedback/AudioManager.hpp"
+#include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/GrooveLayer.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
+#include "game/gameplay/StickerLift.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UIManager.hpp"
 
@@ -98,6 +107,34 @@ void Tap(ScriptDriver& d, glm::vec2 at) {
 game::LevelController* Level() {
   game::GameManager* gm = Find<game::GameManager>();
   return gm ? gm->LevelController() : nullptr;
+}
+
+// The screen corners of the first sprite on or under an object, through the main camera.
+engine::Json SpriteCorners(engine::Object* object) {
+  auto* renderer = object ? object->GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
+  if (!renderer || !renderer->sprite) return nullptr;
+  const engine::Sprite& sprite = renderer->sprite->sprite;
+  glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
+  engine::Json out = engine::Json::array();
+  for (glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)})
+    if (auto at = WorldToScreen(renderer->GetTransform().TransformPoint(glm::vec3(corner, 0.0f))))
+      out.push_back({at->x, at->y});
+  return out;
+}
+
+// Where the page, the pencil case and the controls and texts are on screen, next to the screen's
+// insets: what the framing checks on phone-shaped screens look at.
+engine::Json Framing() {
+  engine::Json widgets = engine::Json::array();
+  for (const engine::ShownWidget& w : engine::ShownControlsAndTexts())
+    widgets.push_back({{"name", w.name}, {"rect", {w.rect.min.x, w.rect.min.y, w.rect.max.x, w.rect.max.y}}});
+  game::LevelController* level = Level();
+  engine::Object* page = level && level->baseObject ? level->baseObject->GetObject()->Find("Page") : nullptr;
+  return {
+      {"insets", {engine::Screen::InsetTop(), engine::Screen::InsetBottom()}},
+      {"page", SpriteCorners(page)},
+      {"pencilCase", SpriteCorners(level && level->pencilCase ? level->pencilCase->GetObject() : nullptr)},
+      {"widgets", widgets}};
 }
 
 bool Numbers(const Args& args, std::size_t from, std::size_t count, std::vector<double>& out,
@@ -163,6 +200,8 @@ bool Place(ScriptDriver& d, std::size_t i, std::optional<glm::vec2> offset, bool
   }
   glm::vec3 from = root->transform.Position();
   glm::vec2 spot = outside ? glm::vec2(0.0f, -5.6f) : SpotOf(*level, i) + offset.value_or(glm::vec2(0.0f));
+  // A held sticker rides above the finger: the finger lets go that far below the spot.
+  spot.y -= game::StickerLift::LIFT;
   auto a = WorldToScreen(from);
   auto b = WorldToScreen({spot.x, spot.y, from.z});
   if (!a || !b) {
@@ -409,10 +448,45 @@ void WorldPointer(const char* name, InputEvent::Kind kind) {
        }});
 }
 
+// What `listen` heard, in script order: the UI state, then the RMS and peak of the mixed output.
+engine::Json& Heard() {
+  static engine::Json heard = engine::Json::array();
+  return heard;
+}
+
+// Records the mixer's output for a while and notes how loud it was.
+bool Listen(ScriptDriver& d, double seconds, std::string& error) {
+  engine::AudioSystem* audio = engine::AudioSystem::Current();
+  auto* sink = audio ? dynamic_cast<engine::NullAudioSink*>(&audio->Sink()) : nullptr;
+  if (!sink) return (error = "there is no headless mixer to listen to", false);
+  sink->ClearRecorded();
+  sink->Record(true);
+  d.RunFor(seconds);
+  sink->Record(false);
+  double power = 0.0, peak = 0.0;
+  for (float v : sink->Recorded()) {
+    power += static_cast<double>(v) * v;
+    peak = std::max(peak, std::fabs(static_cast<double>(v)));
+  }
+  const auto n = static_cast<double>(std::max<std::size_t>(sink->Recorded().size(), 1));
+  auto db = [](double gain) { return gain > 0.0 ? 20.0 * std::log10(gain) : -200.0; };
+  game::UIManager* ui = Find<game::UIManager>();
+  Heard().push_back({{"uiState", ui ? game::UISTATEName(ui->currState) : "none"},
+                     {"seconds", seconds},
+                     {"rmsDb", db(std::sqrt(power / n))},
+                     {"peakDb", db(peak)}});
+  sink->ClearRecorded();
+  return true;
+}
+
 }  // namespace
 
 void AddGameCommands() {
   using engine::Harness;
+  Harness::AddCommand({"listen", 1, 1, "SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
+                         std::vector<double> n;
+                         return Numbers(args, 0, 1, n, error) && Listen(d, n[0], error);
+                       }});
   Harness::AddCommand(
       {"click", 1, 1, "a widget name",
        [](ScriptDriver& d, const Args& args, std::string& error) { return Click(d, args[0], error); }});
@@ -572,6 +646,16 @@ void AddGameDump() {
     if (render) render->RenderScreen();
     return Json{{"width", render ? render->Screen().Width() : engine::Screen::Width()},
                 {"height", render ? render->Screen().Height() : engine::Screen::Height()}};
+  });
+  Harness::AddDump("framing", [] { return Framing(); });
+  Harness::AddDump("sound", [] { return Heard(); });
+  Harness::AddDump("groove", [] {
+    game::LevelController* level = Level();
+    return level && level->Groove() ? engine::Json(level->Groove()->Volume()) : engine::Json(nullptr);
+  });
+  Harness::AddDump("clock", [] {
+    return engine::Json{{"frames", engine::Time::FrameCount()},
+                        {"realSeconds", engine::Time::RealTimeSinceStart()}};
   });
   Harness::AddDump("buttons", [] {
     Json out = Json::array();

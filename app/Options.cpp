@@ -44,6 +44,7 @@ Options:
   --data-dir DIR        where saves go (default: $XDG_DATA_HOME/scrapbeat)
   --assets DIR          the resources store (default: the assets folder next to the build)
   --size WxH            framebuffer size in pixels (default 540x960)
+  --safe-area TOP,BOTTOM  pixels at the top and bottom that a notch or system bar covers
   --platform NAME       android, ios, windows-editor, mac-editor or desktop
   --seed N              seed of every random choice (default 1 headless, a new one in a window)
   --debug               run as a development build: its log lines and the SDKs' debug checks
@@ -129,6 +130,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
       out.width = w;
       out.height = h;
+    } else if (a == "--safe-area") {
+      if (!value(v)) return false;
+      auto comma = v.find(',');
+      int top = -1, bottom = -1;
+      if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), top) ||
+          !ParseNumber(v.substr(comma + 1), bottom) || top < 0 || bottom < 0 || top > 4096 || bottom > 4096) {
+        error = "--safe-area needs TOP,BOTTOM (0 to 4096 pixels each), not '" + v + "'";
+        return false;
+      }
+      out.insetTop = top;
+      out.insetBottom = bottom;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--dump") {

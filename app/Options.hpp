@@ -28,6 +28,8 @@ struct Options {
   bool seedGiven = false;
   int width = 540;
   int height = 960;
+  int insetTop = 0;
+  int insetBottom = 0;
 };
 
 // False with a message naming the offending argument.

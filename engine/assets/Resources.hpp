@@ -64,6 +64,11 @@ class Resources {
     RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(decoder));
   }
   static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetDecoder decoder);
+  // Whether some file exists for the path with one of the type's extensions.
+  template <class T>
+  static bool Exists(const std::string& path) {
+    return !FindFile(std::type_index(typeid(T)), path).empty();
+  }
   static void ClearCache();
   // Drops the cached assets that nothing outside the store holds any more (also those held only by
   // other dropped assets) and returns how many went; a later load reads them again.

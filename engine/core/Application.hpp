@@ -66,10 +66,20 @@ class Screen {
     width_ = width > 0 ? width : width_;
     height_ = height > 0 ? height : height_;
   }
+  // Bands at the top and bottom of the screen, in pixels, that a notch, a rounded corner or a
+  // system bar covers: screens keep their buttons and texts out of them.
+  static int InsetTop() { return insetTop_; }
+  static int InsetBottom() { return insetBottom_; }
+  static void SetInsets(int top, int bottom) {
+    insetTop_ = top > 0 ? top : 0;
+    insetBottom_ = bottom > 0 ? bottom : 0;
+  }
 
  private:
   static inline int width_ = 540;
   static inline int height_ = 960;
+  static inline int insetTop_ = 0;
+  static inline int insetBottom_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/Camera.hpp"
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Application.hpp"
+#include "engine/core/PortableMath.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Material.hpp"
@@ -23,6 +26,15 @@ CameraParams Camera::Params() const {
   p.projection = orthographic ? ProjectionMode::ORTHOGRAPHIC : ProjectionMode::PERSPECTIVE;
   p.fieldOfView = fieldOfView;
   p.orthographicSize = orthographicSize;
+  const glm::ivec2 size = TargetSize();
+  if (minAspect > 0.0f && size.x > 0 && size.y > 0) {
+    const float widen = minAspect / (static_cast<float>(size.x) / static_cast<float>(size.y));
+    if (widen > 1.0f) {
+      const float half = glm::radians(fieldOfView) * 0.5f;
+      p.fieldOfView = glm::degrees(2.0f * math::Atan2(math::Tan(half) * widen, 1.0f));
+      p.orthographicSize = orthographicSize * widen;
+    }
+  }
   p.nearClip = nearClip;
   p.farClip = farClip;
   // The camera's placement without its scale.

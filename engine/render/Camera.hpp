@@ -25,8 +25,12 @@ class Camera : public Behaviour {
   int cullingMask = -1;
   int depth = 0;  // cameras with targets render in this order
   std::shared_ptr<RenderTextureAsset> targetTexture;
+  // The narrowest width-to-height ratio whose full width stays in view (0: none). On a narrower
+  // target the view widens vertically instead, so a tall phone screen shows at least the width
+  // that a screen of this ratio shows; fieldOfView keeps its value.
+  float minAspect = 0.0f;
   ENGINE_REFLECT(Camera, orthographic, fieldOfView, orthographicSize, nearClip, farClip, clearMode,
-                 backgroundColor, skyTop, skyBottom, cullingMask, depth, targetTexture)
+                 backgroundColor, skyTop, skyBottom, cullingMask, depth, targetTexture, minAspect)
 
   // The camera tagged "MainCamera" (else the first enabled one without a target), or null.
   static Camera* Main();

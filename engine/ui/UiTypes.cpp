@@ -1,6 +1,7 @@
 #include "engine/ui/UiTypes.hpp"
 
 #include "engine/assets/Reflect.hpp"
+#include "engine/render/SpriteAsset.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasScaler.hpp"
@@ -9,8 +10,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeArea.hpp"
 #include "engine/ui/ScrollRect.hpp"
-#include "engine/render/SpriteAsset.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
@@ -46,6 +47,7 @@ void RegisterUiTypes() {
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Canvas>("Canvas");
   registry.Register<CanvasScaler>("CanvasScaler");
+  registry.Register<SafeArea>("SafeArea");
   registry.Register<Image>("Image");
   registry.Register<Text>("Text");
   registry.Register<Button>("Button");

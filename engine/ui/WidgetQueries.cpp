@@ -32,6 +32,11 @@ bool Interactable(const WidgetSlot& slot) {
   return false;
 }
 
+bool VisibleText(const WidgetSlot& slot, const Text& text) {
+  return text.IsActiveAndEnabled() && !text.text.empty() && text.DrawColor().a > 0.0f &&
+         !ShownPart(slot).Empty();
+}
+
 }  // namespace
 
 namespace {
@@ -70,9 +75,17 @@ std::vector<std::string> VisibleTexts() {
   std::vector<std::string> out;
   for (const WidgetSlot& slot : EventRouter::Widgets())
     for (Text* text : slot.object->GetComponents<Text>())
-      if (text->IsActiveAndEnabled() && !text->text.empty() && text->DrawColor().a > 0.0f &&
-          !ShownPart(slot).Empty())
-        out.push_back(text->text);
+      if (VisibleText(slot, *text)) out.push_back(text->text);
+  return out;
+}
+
+std::vector<ShownWidget> ShownControlsAndTexts() {
+  std::vector<ShownWidget> out;
+  for (const WidgetSlot& slot : EventRouter::Widgets()) {
+    bool shown = Interactable(slot) && !ShownPart(slot).Empty();
+    for (Text* text : slot.object->GetComponents<Text>()) shown = shown || VisibleText(slot, *text);
+    if (shown) out.push_back({slot.object->name, ShownPart(slot)});
+  }
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/UiRect.hpp"
+
 namespace engine {
 
 // The centre, in screen pixels (bottom-left origin), of the shown part of the enabled, interactable
@@ -22,5 +24,14 @@ std::vector<std::string> ClickableWidgets();
 // The strings of every shown, enabled, not fully transparent text label with some part on screen,
 // in drawing order.
 std::vector<std::string> VisibleTexts();
+
+// A shown widget and the part of it on screen, in screen pixels.
+struct ShownWidget {
+  std::string name;
+  UiRect rect;
+};
+// Every shown, interactable button and toggle and every visible text label (as above), in drawing
+// order: what the framing checks hold clear of the screen's insets.
+std::vector<ShownWidget> ShownControlsAndTexts();
 
 }  // namespace engine

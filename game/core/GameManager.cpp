@@ -72,6 +72,7 @@ engine::Task GameManager::Preload() {
   co_await engine::NextPhysicsStep{};
   userdata = UserData::Load();
   userdata.level = 1;
+  recordLoaded = true;
   cam = GetObject()->GetComponent<MainCamera>();
   if (cam && cam->Cam()) cam->Cam()->clearMode = engine::ClearMode::SKY_GRADIENT;
   engine::Input::MultiTouchEnabled(false);

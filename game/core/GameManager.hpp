@@ -69,6 +69,8 @@ class GameManager : public SingletonComponent<GameManager> {
   void IsFilling(bool v) { isFilling = v; }
 
   const UserData& Record() const { return userdata; }
+  // The player record has been read (the settings before that are only defaults).
+  bool RecordLoaded() const { return recordLoaded; }
   engine::Object* Environment() const { return environment.Get(); }
   // The last level load found no template and changed nothing.
   bool LoadFailed() const { return loadFailed; }
@@ -95,6 +97,7 @@ class GameManager : public SingletonComponent<GameManager> {
   bool isGameplay = false;
   bool isDrawing = false;
   bool isFilling = false;
+  bool recordLoaded = false;
   bool loadFailed = false;
   int loadedStage = 0;
   int loadedLevel = 0;

@@ -36,6 +36,7 @@
 #include "game/ui/LevelOrganizer.hpp"
 #include "game/ui/ScrollSnapping.hpp"
 #include "game/ui/StageButton.hpp"
+#include "game/ui/TutorialHand.hpp"
 #include "game/ui/UIFinalResult.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UILeave.hpp"
@@ -88,6 +89,7 @@ void RegisterGameTypes() {
   r.Register<UISettings>("UISettings");
   r.Register<UIStageSelect>("UIStageSelect");
   r.Register<UITransition>("UITransition");
+  r.Register<TutorialHand>("TutorialHand");
 }
 
 void RegisterAllTypes(int sampleRate) {

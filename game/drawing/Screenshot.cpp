@@ -16,6 +16,7 @@ void Screenshot::Snap() {
   target->texture.Resize(width, height);
   auto previous = cam->targetTexture;
   cam->targetTexture = target;
+  shotParams_ = cam->Params();
   cam->Render();
   auto texture = std::make_shared<engine::Texture>(target->texture.ReadTexture({0, 0, width, height}));
   // Snapshots are opaque pictures (no alpha channel).
@@ -25,6 +26,10 @@ void Screenshot::Snap() {
   auto sprite = std::make_shared<engine::SpriteAsset>();
   sprite->sprite = engine::Sprite::FromTexture(std::move(texture), {0.0f, 0.0f});
   if (img) img->sprite = sprite;
+}
+
+glm::vec2 Screenshot::SnapshotPoint(const glm::vec3& world) const {
+  return glm::vec2(shotParams_.WorldToScreen(world, {width, height}));
 }
 
 }  // namespace game

@@ -20,8 +20,13 @@ class Screenshot : public engine::Behaviour {
   // Takes a fresh snapshot and returns the image that shows it.
   engine::Image* Img();
   void Snap();
+  // Where a world point fell in the last snapshot, in its pixels (bottom-left origin).
+  glm::vec2 SnapshotPoint(const glm::vec3& world) const;
 
   engine::Ref<engine::Image> img;
+
+ private:
+  engine::CameraParams shotParams_;
 };
 
 }  // namespace game

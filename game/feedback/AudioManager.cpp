@@ -1,10 +1,14 @@
 #include "game/feedback/AudioManager.hpp"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "game/core/Const.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/ui/UIManager.hpp"
 
 namespace game {
 
@@ -33,6 +37,46 @@ void AudioManager::PlayBGM(BGM bgm) {
   audioSourceBGM->Play();
 }
 
+void AudioManager::PlayCue(const std::shared_ptr<engine::AudioClip>& cue) {
+  GameManager* gm = GameManager::Instance();
+  if (!cue || !audioSourceCue || !gm || !gm->BGM()) return;
+  audioSourceCue->PlayOneShot(cue);
+}
+
+void AudioManager::OnFrame() {
+  GameManager* gm = GameManager::Instance();
+  UIManager* ui = UIManager::Instance();
+  if (!audioSourceBGM || BGMClip.empty() || !BGMClip[0] || !gm || !gm->RecordLoaded() || !ui) return;
+  const UISTATE state = ui->currState;
+  if (static_cast<int>(state) != lastState_) {
+    if (lastState_ >= 0 && cueClip.size() > 1) {
+      if (state == UISTATE::RESULT) PlayCue(cueClip[0]);
+      if (state == UISTATE::FINALRESULT) PlayCue(cueClip[1]);
+    }
+    lastState_ = static_cast<int>(state);
+  }
+  // Real time, so a frozen game does not hold the fade; in quickly enough to greet the player,
+  // out a little faster so it clears the way for the level's own groove.
+  constexpr float FADE_IN_SECONDS = 1.5f, FADE_OUT_SECONDS = 0.8f;
+  const bool menu = state == UISTATE::MENU || state == UISTATE::LEAVE || state == UISTATE::SETTINGS ||
+                    state == UISTATE::STAGESELECT;
+  const bool heard = menu && gm->BGM();
+  const float dt = engine::Time::UnscaledDeltaTime();
+  float volume = audioSourceBGM->Volume();
+  if (heard) {
+    if (!audioSourceBGM->IsPlaying()) {
+      volume = 0.0f;
+      audioSourceBGM->Volume(0.0f);
+      PlayBGM(BGM{0});
+    }
+    audioSourceBGM->Volume(std::min(1.0f, volume + dt / FADE_IN_SECONDS));
+  } else if (audioSourceBGM->IsPlaying()) {
+    volume = std::max(0.0f, volume - dt / FADE_OUT_SECONDS);
+    audioSourceBGM->Volume(volume);
+    if (volume <= 0.0f) audioSourceBGM->Stop();
+  }
+}
+
 void AudioManager::MuteSound(bool sound) {
   if (audioSourceSFX) audioSourceSFX->Mute(sound);
   if (GameManager* gm = GameManager::Instance()) gm->Sound(!sound);
@@ -56,6 +100,7 @@ engine::Task AudioManager::Preload() {
   std::shared_ptr<engine::AudioClip> holder;
   audioSourceSFX = GetObject()->AddComponent<engine::AudioSource>();
   audioSourceBGM = GetObject()->AddComponent<engine::AudioSource>();
+  audioSourceCue = GetObject()->AddComponent<engine::AudioSource>();
   SFXClip.assign(Const::TOTAL_SFX, nullptr);
   BGMClip.assign(Const::TOTAL_BGM, nullptr);
   audioSourceSFX->Volume(0.75f);
@@ -69,6 +114,13 @@ engine::Task AudioManager::Preload() {
   holder = nullptr;
   co_await LoadAudio(Const::BGM_PATH + "BGM", [&holder](auto clip) { holder = clip; });
   BGMClip[0] = holder;
+  cueClip.assign(2, nullptr);
+  static const char* CUES[2] = {"Jingle", "Fanfare"};
+  for (int i = 0; i < 2; ++i) {
+    holder = nullptr;
+    co_await LoadAudio(Const::BGM_PATH + CUES[i], [&holder](auto clip) { holder = clip; });
+    cueClip[i] = holder;
+  }
 }
 
 }  // namespace game

@@ -34,6 +34,11 @@ class AudioManager : public SingletonComponent<AudioManager> {
 
   void PlaySFX(SFX sfx);
   void PlayBGM(BGM bgm);
+  // Plays a short music cue once (the result jingle, the stage-clear fanfare) while music is on.
+  void PlayCue(const std::shared_ptr<engine::AudioClip>& cue);
+  // The menu loop plays on the menu, its overlays and the stage select while music is on, fading
+  // out into a level and back in after it; the result screens play their cue as they open.
+  void OnFrame() override;
   // True mutes the sound effects (and stores the sound setting as off).
   void MuteSound(bool sound);
   // True turns the music (the stickers' beat tracks) on.
@@ -54,6 +59,10 @@ class AudioManager : public SingletonComponent<AudioManager> {
   engine::Ref<engine::AudioSource> audioSourceBGM;
   engine::Ref<engine::AudioSource> audioSourceSFX;
   std::vector<Played> played_;
+  // Music cues: [0] the result jingle, [1] the stage-clear fanfare.
+  std::vector<std::shared_ptr<engine::AudioClip>> cueClip;
+  engine::Ref<engine::AudioSource> audioSourceCue;
+  int lastState_ = -1;
 };
 
 }  // namespace game

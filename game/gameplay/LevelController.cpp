@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/anim/Tween.hpp"
+#include "engine/assets/Resources.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
 #include "game/drawing/Screenshot.hpp"
 #include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/GrooveLayer.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/MainCamera.hpp"
 #include "game/gameplay/MatchScore.hpp"
@@ -42,6 +46,31 @@ void LockForTutorial(PlayerControl& control, bool locked) {
   if (control.sprite) control.sprite->color = control.RestingColor();
 }
 
+// The page alone, cut out of the end-of-level snapshot (which also shows the desk and the pencil
+// case), for the result screen's keepsake; the whole snapshot when the page cannot be found.
+std::shared_ptr<engine::SpriteAsset> PageOnly(const std::shared_ptr<engine::SpriteAsset>& shot,
+                                              const Screenshot& screenshot, BaseDiary* diary) {
+  engine::Object* page = diary ? diary->GetObject()->Find("Page") : nullptr;
+  auto* renderer = page ? page->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (!shot || !renderer || !renderer->sprite || !shot->sprite.GetTexture()) return shot;
+  const engine::Sprite& sprite = renderer->sprite->sprite;
+  const glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
+  glm::vec2 min(1e9f), max(-1e9f);
+  for (glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+    glm::vec2 at = screenshot.SnapshotPoint(renderer->GetTransform().TransformPoint(glm::vec3(corner, 0.0f)));
+    min = glm::min(min, at);
+    max = glm::max(max, at);
+  }
+  const engine::Rect whole = shot->sprite.TextureRect();
+  min = glm::max(glm::floor(min), glm::vec2(whole.x, whole.y));
+  max = glm::min(glm::ceil(max), glm::vec2(whole.XMax(), whole.YMax()));
+  if (max.x - min.x < 8.0f || max.y - min.y < 8.0f) return shot;
+  auto cropped = std::make_shared<engine::SpriteAsset>();
+  cropped->sprite = engine::Sprite(shot->sprite.SharedTexture(), {min.x, min.y, max.x - min.x, max.y - min.y},
+                                   {0.5f, 0.5f});
+  return cropped;
+}
+
 PlayerControl* ControlOf(const engine::Ref<Item>& item) {
   if (!item) return nullptr;
   if (PlayerControl* control = item->PlayerControl()) return control;
@@ -71,6 +100,14 @@ void LevelController::OnFirstFrame() {
     object->transform.Position(glm::vec3(park.x, park.y, -0.3f));
   }
   if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->Reposition();
+  // Started on the same frame as the beat tracks, so it runs in step with them.
+  if (GameManager* gm = GM()) {
+    groove = GetObject()->AddComponent<GrooveLayer>();
+    groove->Begin(this,
+                  engine::Resources::Load<engine::AudioClip>("Audio/Beats/" +
+                                                             std::to_string(gm->CurrStage()) + "/base"),
+                  !gm->BGM());
+  }
   if (UIGameplay* hud = HUD()) {
     if (usingTargetedCompletion) {
       if (hud->matchingButton) hud->matchingButton->GetObject()->SetActive(true);
@@ -90,6 +127,7 @@ void LevelController::LoadStage() {
 
 void LevelController::StartLevel() {
   if (GameManager* gm = GM(); gm && gm->Cam()) gm->Cam()->DoMoveCam();
+  if (groove) groove->Open();
   Animate(false);
 }
 
@@ -205,10 +243,12 @@ void LevelController::ProceedToAnimate() {
     gm->IsFilling(false);
     if (gm->Screenshot())
       if (engine::Image* snapshot = gm->Screenshot()->Img())
-        if (UIManager* ui = UIManager::Instance()) ui->CompareImage(snapshot->sprite);
+        if (UIManager* ui = UIManager::Instance())
+          ui->CompareImage(PageOnly(snapshot->sprite, *gm->Screenshot(), baseObject.Get()));
   }
   Animate(true);
-  SetParticleConfetti(true);
+  // Confetti belongs to a good page: a scored page of 50 % or less closes without it.
+  SetParticleConfetti(!usingTargetedCompletion || totalCompletion > 50.0f);
   if (UIGameplay* hud = HUD(); hud && hud->pause) hud->pause->GetObject()->SetActive(false);
   StartTask(ShowResult());
 }
@@ -268,25 +308,29 @@ void LevelController::SetParticleConfetti(bool isActive) {
 void LevelController::SetMuteBGM(bool isActive) {
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->ItemBeat()->Mute(isActive);
+  if (groove) groove->Mute(isActive);
   if (GameManager* gm = GM()) gm->BGM(!isActive);
 }
 
 void LevelController::TurnOffItemSound() {
+  if (groove) groove->Close();
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->BeatVolume(0.0f);
 }
 
 void LevelController::SoundMutedForAds() {
+  if (groove) groove->Stop();
   for (const auto& item : itemList)
     if (item && item->ItemBeat()) item->ItemBeat()->Stop();
 }
 
 void LevelController::SoundMutedForInterstitial(bool value) {
-  // After the advertisement the beat tracks stay muted when the player has switched music off.
+  // When the advertisement closes, the page's music comes back only if music is on.
   GameManager* gm = GM();
-  bool mute = value || (gm && !gm->BGM());
+  const bool muted = value || (gm && !gm->BGM());
+  if (groove) groove->Mute(muted);
   for (const auto& item : itemList)
-    if (item && item->ItemBeat()) item->ItemBeat()->Mute(mute);
+    if (item && item->ItemBeat()) item->ItemBeat()->Mute(muted);
 }
 
 }  // namespace game

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class GrooveLayer;
+
 class Item;
 class BaseDiary;
 class PencilCase;
@@ -80,6 +82,8 @@ class LevelController : public engine::Behaviour {
 
   // Whether the opening has made dragging possible (for the harness).
   bool OpeningRunning() const { return temp.Running(); }
+  // The quiet base layer under an empty page, or null before the first frame.
+  GrooveLayer* Groove() const { return groove.Get(); }
   // The page is complete and closing into its result.
   bool Closing() const { return closing; }
 
@@ -89,6 +93,7 @@ class LevelController : public engine::Behaviour {
   engine::Task Opening();
   engine::Task ShowResult();
   engine::TaskHandle temp;
+  engine::Ref<GrooveLayer> groove;
   bool closing = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/feedback/ParticleManager.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/StickerLift.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UIManager.hpp"
 
@@ -27,6 +28,8 @@ void PlayerControl::OnFirstFrame() {
   rb2d = first->GetComponent<engine::Rigidbody2D>();
   item = first->GetComponent<game::Item>();
   if (rb2d) rb2d->gravityScale = 0.0f;
+  lift = GetObject()->AddComponent<StickerLift>();
+  lift->Attach(this, sprite.Get());
 }
 
 void PlayerControl::OnEnable() {
@@ -73,6 +76,7 @@ void PlayerControl::OnPointerDown() {
   glm::vec2 pointer = engine::Input::PointerPosition();
   offset = glm::vec3(pointer.x, pointer.y, 0.0f) - screenPoint;
   collide = 0;
+  if (lift) lift->PickUp();
   PlaySFX(SFX::DRAG);
 }
 
@@ -83,7 +87,9 @@ void PlayerControl::OnPointerDrag() {
   if (!camera) return;
   glm::vec2 pointer = engine::Input::PointerPosition();
   glm::vec3 screen(pointer.x - offset.x, pointer.y - offset.y, screenPoint.z);
-  GetObject()->transform.Position(camera->ScreenToWorldPoint(screen));
+  // Held a little above the grip point, so the finger does not cover it.
+  GetObject()->transform.Position(camera->ScreenToWorldPoint(screen) +
+                                  (lift ? lift->Offset() : glm::vec3(0.0f)));
 }
 
 void PlayerControl::OnPointerUp() {
@@ -91,6 +97,7 @@ void PlayerControl::OnPointerUp() {
   if (!PointerAllowed() || !canDrag) return;
   isComplete = false;
   canDrag = false;
+  if (lift) lift->Release();
   GameManager* gm = GameManager::Instance();
   if (collide <= 0 && insideArea) {
     if (item) item->BeatVolume(1.0f);
@@ -106,7 +113,11 @@ void PlayerControl::OnPointerUp() {
     if (gm && gm->TutorialMatching() && gm->LevelController())
       gm->LevelController()->TutorialMatchingComplete();
   } else {
-    GetObject()->transform.Position(startPos);
+    // Glides back rather than jumping, while the allowed area flashes.
+    if (lift)
+      lift->GlideBack(startPos);
+    else
+      GetObject()->transform.Position(startPos);
     if (item) item->BeatVolume(0.0f);
     PlaySFX(SFX::DECLINE);
     if (item) item->BlingParticle(false);
@@ -116,6 +127,8 @@ void PlayerControl::OnPointerUp() {
   if (gm->LevelController()) gm->LevelController()->CheckStickerPosition();
   gm->CheckingWin();
   if (UIManager* ui = UIManager::Instance(); ui && ui->uiGameplay) ui->uiGameplay->CompletionPercent();
+  // After the rescore: a closing snapshot taken there sees the sticker at rest.
+  if (lift && isComplete) lift->Settle();
 }
 
 void PlayerControl::ResetSticker() {

@@ -10,6 +10,7 @@
 namespace game {
 
 class Item;
+class StickerLift;
 
 class PlayerControl : public engine::Behaviour {
  public:
@@ -25,6 +26,7 @@ class PlayerControl : public engine::Behaviour {
   void IsTutorial(bool value) { isTutorial = value; }
   game::Item* GetItem() const { return item.Get(); }
   const glm::vec3& StartPos() const { return startPos; }
+  bool CanDrag() const { return canDrag; }
   // The tint with nothing overlapping: grey while the drag tutorial holds the sticker back.
   glm::vec4 RestingColor() const;
 
@@ -50,6 +52,7 @@ class PlayerControl : public engine::Behaviour {
   bool canDrag = false;
   bool isTutorial = false;
   engine::Ref<game::Item> item;
+  engine::Ref<StickerLift> lift;
 };
 
 }  // namespace game

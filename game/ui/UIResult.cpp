@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/feedback/AudioManager.hpp"
 #include "game/gameplay/LevelController.hpp"
@@ -69,11 +70,14 @@ void UIResult::EnableUIResult() {
     Show(ObjectOf(completePanel), false);
   }
   if (!level || !level->UsingTargetedCompletion()) {
-    if (!compareImage.empty())
-      for (std::size_t i = 0; i < 2 && i < compareImage.size(); ++i)
-        if (compareImage[i]) Show(compareImage[i]->GetObject()->Parent(), false);
+    if (!compareImage.empty() && compareImage[0]) Show(compareImage[0]->GetObject()->Parent(), false);
+    if (compareImage.size() > 1 && compareImage[1]) {
+      Show(compareImage[1]->GetObject()->Parent(), true);
+      PlaceKeepsake(true);
+    }
     return;
   }
+  PlaceKeepsake(false);
   float c = level->TotalCompletion();
   if (completeText) {
     int r = engine::Runtime::Current().GetRandom().IntRange(0, 3);
@@ -107,6 +111,21 @@ void UIResult::EnableUIResult() {
     Show(next(1), false);
     Show(ObjectOf(watchAds), false);
   }
+}
+
+void UIResult::PlaceKeepsake(bool alone) {
+  if (compareImage.size() < 2 || !compareImage[1]) return;
+  engine::Object* frame = compareImage[1]->GetObject()->Parent();
+  auto* rect = frame ? frame->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return;
+  if (!keepsakeAuthored_) {
+    keepsakePosition_ = rect->anchoredPosition;
+    keepsakeAuthored_ = true;
+  }
+  constexpr float ALONE_SCALE = 1.12f;
+  rect->anchoredPosition = alone ? glm::vec2(0.0f, keepsakePosition_.y) : keepsakePosition_;
+  // The screen's opening animates the frame's own scale, so the size goes on top of it.
+  rect->visualScale = alone ? ALONE_SCALE : 1.0f;
 }
 
 void UIResult::ShowHeader(bool passed) {

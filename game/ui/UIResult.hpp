@@ -44,6 +44,11 @@ class UIResult : public engine::Behaviour {
 
  private:
   void ShowHeader(bool passed);
+  // The player's page is shown as a keepsake: beside the target where there is one, else alone,
+  // centred and larger.
+  void PlaceKeepsake(bool alone);
+  glm::vec2 keepsakePosition_{0.0f};
+  bool keepsakeAuthored_ = false;
   engine::Ref<engine::Animator> anim;
 };
 

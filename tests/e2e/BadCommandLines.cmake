@@ -9,6 +9,7 @@ set(cases
   "--bogus|unknown option '--bogus'"
   "--frames^ten|--frames needs a whole number"
   "--size^12x|--size needs WIDTHxHEIGHT"
+  "--safe-area^40|--safe-area needs TOP,BOTTOM"
   "--platform^amiga|unknown platform 'amiga'"
   "--headless^--script^${WORK}/missing.txt|cannot open the script"
   "--headless^--script^${WORK}/bad.txt|bad.txt:3: unknown command 'frobnicate'"

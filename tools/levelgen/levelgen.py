@@ -520,7 +520,7 @@ class Level:
             "gravity": [0, -5, 0], "shapeRadius": 2.0, "worldSpace": True, "playOnAwake": True,
             "sortingOrder": 30, "seed": 11})], position=(0, -4.0, -1.0), active=False, id_="confetti"))
         children.append(obj("DimmerTutorial", [sprite("Sprites/UI/Square", STICKER_SORT - 1, "#00000080")],
-                            position=(0, 0.7, -0.05), scale=[160, 200, 1], active=False, id_="dimmer"))
+                            position=(0, 0.7, -0.05), scale=[500, 600, 1], active=False, id_="dimmer"))
         fields = {
             "itemList": [f"#item{i}" for i in range(len(stickers))],
             "baseObject": "#diary", "pencilCase": "#pencilCase", "particleSystem": "#confetti",

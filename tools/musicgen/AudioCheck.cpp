@@ -53,6 +53,9 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
 
   bool ok = true;
   std::map<std::filesystem::path, std::vector<Samples>> stages;
+  // A stage's base layer plays under a page with no sticker and gives way as the first layer
+  // comes in, so it is checked together with any one layer, not with all of them.
+  std::map<std::filesystem::path, Samples> bases;
   out << Line("%-30s %8s %8s %9s %7s %8s %8s  %s\n", "file", "peak dB", "rms dB", "samples", "seconds",
               "seam/rms", "max/rms", "");
   for (const auto& path : files) {
@@ -68,7 +71,8 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
       if (i > 0) maxJump = std::max(maxJump, std::fabs(x[i] - x[i - 1]));
     }
     const double rms = n == 0 ? 0.0 : std::sqrt(power / static_cast<double>(n));
-    const bool loop = name.rfind("Beats/", 0) == 0 || name.rfind("BGM/", 0) == 0;
+    // The result cues next to the menu loop play once, like the effects.
+    const bool loop = name.rfind("Beats/", 0) == 0 || name == "BGM/BGM.ogg";
     std::string verdict;
     if (sound.channels != 1 || sound.sampleRate != static_cast<int>(SAMPLE_RATE) || n < 2 || rms <= 0.0) {
       verdict = "FORMAT";
@@ -88,7 +92,10 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
     }
     if (peak > DbToGain(PEAK_LIMIT_DB) && verdict.empty()) verdict = "PEAK";
     ok = ok && verdict.empty();
-    if (name.rfind("Beats/", 0) == 0) stages[path.parent_path()].push_back(std::move(x));
+    if (name.rfind("Beats/", 0) == 0 && path.filename() == "base.ogg")
+      bases[path.parent_path()] = std::move(x);
+    else if (name.rfind("Beats/", 0) == 0)
+      stages[path.parent_path()].push_back(std::move(x));
   }
 
   out << Line("\n%-12s %7s %9s %9s %12s %14s  %s\n", "stage", "layers", "samples", "mix LUFS", "mix peak dB",
@@ -111,6 +118,15 @@ bool AudioCheck::Run(const std::filesystem::path& audioDir, std::ostream& out) {
       loudness = Loudness::Measure(mix, true);
       worst = SongRenderer::WorstPeak(layers);
       if (worst > DbToGain(PEAK_LIMIT_DB)) verdict = "PEAK";
+      if (auto base = bases.find(folder); base != bases.end()) {
+        for (const Samples& layer : layers) {
+          if (base->second.size() != layer.size()) {
+            verdict = "BASE LENGTH";
+          } else if (SongRenderer::WorstPeak({base->second, layer}) > DbToGain(PEAK_LIMIT_DB)) {
+            verdict = "BASE PEAK";
+          }
+        }
+      }
     }
     out << Line("%-12s %7zu %9zu %9.2f %12.2f %14.2f  %s\n", name.c_str(), layers.size(),
                 layers.front().size(), loudness, GainToDb(mixPeak), GainToDb(worst), verdict.c_str());

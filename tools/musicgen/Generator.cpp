@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "tools/musicgen/Loudness.hpp"
+#include "tools/musicgen/OggFile.hpp"
 #include "tools/musicgen/Recipe.hpp"
 #include "tools/musicgen/SfxRenderer.hpp"
 #include "tools/musicgen/SongRenderer.hpp"
-#include "tools/musicgen/OggFile.hpp"
 
 namespace musicgen {
 
@@ -29,11 +29,21 @@ std::vector<Output> RenderStage(const SongRecipe& song, int stage) {
   std::vector<Samples> layers = SongRenderer(song).RenderLayers();
   SongRenderer::Balance(layers, song.loudness, Generator::PEAK_DB);
   std::vector<Output> outputs;
-  for (std::size_t i = 0; i < layers.size(); ++i) {
-    outputs.push_back(
-        {std::filesystem::path("Beats") / std::to_string(stage) / (song.layers[i].name + ".ogg"),
-         std::move(layers[i])});
+  const std::filesystem::path folder = std::filesystem::path("Beats") / std::to_string(stage);
+  if (!song.baseLayers.empty()) {
+    // Mixed from the balanced layers, so it is in step and in tune with them whatever plays.
+    Samples base(layers.front().size(), 0.0);
+    const double gain = DbToGain(song.baseGain);
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+      if (std::find(song.baseLayers.begin(), song.baseLayers.end(), song.layers[i].name) ==
+          song.baseLayers.end())
+        continue;
+      for (std::size_t t = 0; t < base.size(); ++t) base[t] += layers[i][t] * gain;
+    }
+    outputs.push_back({folder / "base.ogg", std::move(base)});
   }
+  for (std::size_t i = 0; i < layers.size(); ++i)
+    outputs.push_back({folder / (song.layers[i].name + ".ogg"), std::move(layers[i])});
   return outputs;
 }
 
@@ -47,11 +57,11 @@ std::vector<Output> RenderMenu(const SongRecipe& song) {
   return {{std::filesystem::path("BGM") / "BGM.ogg", std::move(mix[0])}};
 }
 
-std::vector<Output> RenderEffects(const SfxSetRecipe& set) {
+std::vector<Output> RenderEffects(const SfxSetRecipe& set, const std::filesystem::path& folder) {
   std::vector<Samples> effects = SfxRenderer::Render(set);
   std::vector<Output> outputs;
   for (std::size_t i = 0; i < effects.size(); ++i) {
-    outputs.push_back({std::filesystem::path("SFX") / (set.effects[i].name + ".ogg"), std::move(effects[i])});
+    outputs.push_back({folder / (set.effects[i].name + ".ogg"), std::move(effects[i])});
   }
   return outputs;
 }
@@ -72,15 +82,17 @@ void Generator::Run(const std::filesystem::path& content, const std::filesystem:
   std::map<int, std::filesystem::path> stages;
   for (const auto& entry : std::filesystem::directory_iterator(content)) {
     const std::string file = entry.path().filename().string();
-    if (entry.path().extension() != ".json" || file == "menu.json" || file == "sfx.json") continue;
+    if (entry.path().extension() != ".json" || file == "menu.json" || file == "sfx.json" ||
+        file == "cues.json")
+      continue;
     const int stage = StageNumber(file);
     if (stage <= 0) {
       throw std::runtime_error(entry.path().string() +
-                               ": not a recipe name (stage<N>.json, menu.json, sfx.json)");
+                               ": not a recipe name (stage<N>.json, menu.json, sfx.json, cues.json)");
     }
     stages[stage] = entry.path();
   }
-  for (const char* required : {"menu.json", "sfx.json"}) {
+  for (const char* required : {"menu.json", "sfx.json", "cues.json"}) {
     if (!std::filesystem::exists(content / required)) {
       throw std::runtime_error((content / required).string() + ": missing");
     }
@@ -93,6 +105,7 @@ void Generator::Run(const std::filesystem::path& content, const std::filesystem:
   for (const auto& [stage, path] : stages) songs.emplace_back(stage, Recipe::LoadSong(path, true));
   const SongRecipe menu = Recipe::LoadSong(content / "menu.json", false);
   const SfxSetRecipe effects = Recipe::LoadSfx(content / "sfx.json");
+  const SfxSetRecipe cues = Recipe::LoadSfx(content / "cues.json", Recipe::CueNames());
 
   // Every recipe renders on its own thread; each is deterministic, so the files do not depend on
   // the scheduling.
@@ -102,7 +115,8 @@ void Generator::Run(const std::filesystem::path& content, const std::filesystem:
         std::async(std::launch::async, [&song = song, stage = stage] { return RenderStage(song, stage); }));
   }
   jobs.push_back(std::async(std::launch::async, [&menu] { return RenderMenu(menu); }));
-  jobs.push_back(std::async(std::launch::async, [&effects] { return RenderEffects(effects); }));
+  jobs.push_back(std::async(std::launch::async, [&effects] { return RenderEffects(effects, "SFX"); }));
+  jobs.push_back(std::async(std::launch::async, [&cues] { return RenderEffects(cues, "BGM"); }));
   std::vector<Output> outputs;
   for (auto& job : jobs) {
     for (Output& file : job.get()) outputs.push_back(std::move(file));

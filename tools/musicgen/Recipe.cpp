@@ -234,12 +234,17 @@ const std::vector<std::string>& Recipe::EffectNames() {
   return names;
 }
 
+const std::vector<std::string>& Recipe::CueNames() {
+  static const std::vector<std::string> names = {"Jingle", "Fanfare"};
+  return names;
+}
+
 SongRecipe Recipe::LoadSong(const std::filesystem::path& path, bool stage) {
   const json root = ReadJson(path);
   const Reader reader(path.string());
   reader.Keys(root, "song",
               {"theme", "tempo", "key", "scale", "bars", "beatsPerBar", "swing", "swingUnit", "seed",
-               "chords", "reverb", "humanize", "loudness", "layers"});
+               "chords", "reverb", "humanize", "loudness", "layers", "base"});
   SongRecipe song;
   song.source = path.string();
   song.theme = reader.Text(root, "theme", "", "song");
@@ -290,6 +295,20 @@ SongRecipe Recipe::LoadSong(const std::filesystem::path& path, bool stage) {
       if (!layers.contains(name)) reader.Fail("layers", "missing layer \"" + name + "\"");
       song.layers.push_back(ReadLayer(reader, name, layers.at(name), *harmony, song, true));
     }
+    if (root.contains("base")) {
+      const json& base = root.at("base");
+      reader.Keys(base, "base", {"layers", "gain"});
+      if (!base.contains("layers") || !base.at("layers").is_array() || base.at("layers").empty())
+        reader.Fail("base", "needs a list of \"layers\"");
+      for (const json& layer : base.at("layers")) {
+        const auto& names = StageLayers();
+        if (!layer.is_string() ||
+            std::find(names.begin(), names.end(), layer.get<std::string>()) == names.end())
+          reader.Fail("base", "names stage layers");
+        song.baseLayers.push_back(layer.get<std::string>());
+      }
+      song.baseGain = reader.Number(base, "gain", song.baseGain, -40, 0, "base");
+    }
   } else {
     for (const auto& item : layers.items()) {
       song.layers.push_back(ReadLayer(reader, item.key(), item.value(), *harmony, song, false));
@@ -299,7 +318,7 @@ SongRecipe Recipe::LoadSong(const std::filesystem::path& path, bool stage) {
   return song;
 }
 
-SfxSetRecipe Recipe::LoadSfx(const std::filesystem::path& path) {
+SfxSetRecipe Recipe::LoadSfx(const std::filesystem::path& path, const std::vector<std::string>& names) {
   const json root = ReadJson(path);
   const Reader reader(path.string());
   reader.Keys(root, "effects", {"loudness", "peak", "reverb", "effects"});
@@ -312,12 +331,11 @@ SfxSetRecipe Recipe::LoadSfx(const std::filesystem::path& path) {
     reader.Fail("effects", "needs an object \"effects\"");
   const json& effects = root.at("effects");
   for (const auto& item : effects.items()) {
-    const auto& names = EffectNames();
     if (std::find(names.begin(), names.end(), item.key()) == names.end()) {
       reader.Fail("effects", "unknown effect \"" + item.key() + "\"");
     }
   }
-  for (const std::string& name : EffectNames()) {
+  for (const std::string& name : names) {
     if (!effects.contains(name)) reader.Fail("effects", "missing effect \"" + name + "\"");
     const json& object = effects.at(name);
     const std::string where = "effects." + name;

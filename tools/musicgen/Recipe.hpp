@@ -69,6 +69,10 @@ struct SongRecipe {
   double humanizeVelocity = 0.05;
   double loudness = -18.0;  // target of the full mix (LUFS), unless the peak limit asks for less
   std::vector<LayerRecipe> layers;
+  // A stage's quiet base layer: these layers mixed and lowered by baseGain (dB), written as
+  // base.ogg next to them. The game plays it on a page that has no sticker yet.
+  std::vector<std::string> baseLayers;
+  double baseGain = -10.0;
 
   double Beats() const { return static_cast<double>(bars * beatsPerBar); }
   double Seconds() const { return Beats() * 60.0 / tempo; }
@@ -108,9 +112,13 @@ class Recipe {
   // A stage song has exactly the stage layers and loops in at most about six seconds; other songs
   // (the menu music) name their own layers and give each a level.
   static SongRecipe LoadSong(const std::filesystem::path& path, bool stage);
-  static SfxSetRecipe LoadSfx(const std::filesystem::path& path);
+  // A set of one-shot sounds with exactly these names (the effects, or the music cues).
+  static SfxSetRecipe LoadSfx(const std::filesystem::path& path, const std::vector<std::string>& names);
+  static SfxSetRecipe LoadSfx(const std::filesystem::path& path) { return LoadSfx(path, EffectNames()); }
   // The sound effects the game plays.
   static const std::vector<std::string>& EffectNames();
+  // The short music cues of the result screens: the result jingle and the stage-clear fanfare.
+  static const std::vector<std::string>& CueNames();
 };
 
 }  // namespace musicgen

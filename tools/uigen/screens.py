@@ -185,9 +185,27 @@ def leave():
 # --- Transition and Raycast ----------------------------------------------------------------------
 
 def transition():
-    background = fill("Background", "#f6cfa800", raycast=True)
+    """The diary paper with its pastel blobs and three hopping stickers: while a level loads behind
+    it the screen is never one flat colour and something always moves. The transition fades every
+    picture on the paper with the paper itself."""
+    background = fill("Background", colour(PAPER, 0), raycast=True)
+    background.add(*backdrop_blobs())
+    logo = image("Logo", "UI/Logo", rect((720, 288), (0, 140)))
+    hops = [image("Hop%d" % i, "UI/Circle", rect((70, 70), (x, -170)), tint)
+            for i, (x, tint) in enumerate([(-120, ROSE), (0, GOLD), (120, MINT)])]
+    row = Node("Hops", rect((400, 200), (0, 0)), [animator("TransitionHops", "Hop")], hops)
+    background.add(logo, row)
     root = Node("Transition", stretch(), [Component("UITransition", background=background.ref())], [background])
-    return {UI + "Transition.json": root.to_json()}
+    hop = Animation(row)
+    state = hop.state("Hop", 0.9, loop=True)
+    for i, dot in enumerate(hops):
+        t = 0.15 * i
+        state.track(dot, "position", [(0, [dot.rect["anchoredPosition"][0], -170, 0]),
+                                      (t, [dot.rect["anchoredPosition"][0], -170, 0], "outQuad"),
+                                      (t + 0.2, [dot.rect["anchoredPosition"][0], -110, 0], "inQuad"),
+                                      (t + 0.4, [dot.rect["anchoredPosition"][0], -170, 0]),
+                                      (0.9, [dot.rect["anchoredPosition"][0], -170, 0])])
+    return {UI + "Transition.json": root.to_json(), ANIM + "TransitionHops.json": hop.to_json()}
 
 
 def raycast():
@@ -252,11 +270,16 @@ def stars_row(y, sizes=(96, 128, 96), spread=150, lift=22, color="#ffffffff"):
             for i, (size, (x, dy, tilt)) in enumerate(zip(sizes, places))]
 
 
-def compare_frame(name, image_name, caption, tab_colour, x, tilt):
-    picture = image(image_name, None, rect((392, 627), (0, 22)), "#ffffffff")
-    return Node(name, rect((464, 752), (x, 0), rotation=tilt), children=[
+def compare_frame(name, image_name, caption, tab_colour, x, tilt, width):
+    """A tilted photo frame around a picture of the page's shape (7 by 10), its caption on a tab."""
+    picture_w = width - 72
+    picture_h = round(picture_w * 10 / 7)
+    height = picture_h + 150
+    picture = image(image_name, None, rect((picture_w, picture_h), (0, 40)), "#ffffffff")
+    return Node(name, rect((width, height), (x, 0), rotation=tilt), children=[
         panel("Panel", stretch(), raycast=False), picture,
-        pill("Tab", rect((250, 80), (0, -352)), tab_colour), label("Label", caption, 40, (0, -352))])
+        pill("Tab", rect((250, 80), (0, -height / 2 + 20)), tab_colour),
+        label("Label", caption, 40, (0, -height / 2 + 20))])
 
 
 def result():
@@ -269,9 +292,11 @@ def result():
     fail_title = label("Title", "SO CLOSE!", 84, (0, -80), (1000, 120), color=CREAM)
     fail_header = Node("FailHeader", rect((1080, 300), (0, -190), TOP), children=fail_stars + [fail_title],
                        active=False)
-    target = compare_frame("TargetFrame", "compareImage0", "TARGET", GOLD, -245, 3)
-    yours = compare_frame("YoursFrame", "compareImage1", "YOURS", MINT, 245, -3)
-    compare = Node("Compare", rect((1080, 780), (0, 250)), children=[target, yours])
+    # The player's page is the keepsake: the bigger picture, beside the smaller target (alone and
+    # centred on a page without one).
+    target = compare_frame("TargetFrame", "compareImage0", "TARGET", GOLD, -290, 4, 370)
+    yours = compare_frame("YoursFrame", "compareImage1", "YOURS", MINT, 195, -2, 500)
+    compare = Node("Compare", rect((1080, 880), (0, 200)), children=[target, yours])
     percentage = label("percentageText", "100% MATCH", 90, (0, 42), (820, 120))
     compliment = label("completeText", "Wow That's Amazing!!", 54, (0, -58), (820, 80), color="#c0516fff")
     complete = Node("completePanel", rect((1040, 460), (0, -390)),
@@ -431,8 +456,12 @@ def gameplay():
     fill_panel = Node("fillPanel", rect((760, 220), (0, BANNER + 24), BOTTOM, BOTTOM), active=False, children=[
         panel("Tray", stretch()), fill_colours])
 
-    # In the empty band between the rows of stickers, clear of where they rest.
-    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, 20), "Star")
+    # Under the top bar, clear of the sticker in hand and of where stickers land; a hand shows the
+    # way from the pencil case to the spot (its fingertip is the image's pivot).
+    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, -330), "Star", anchor=TOP)
+    hand = image("TutorialHand", "UI/IconHand", rect((150, 150), pivot=(0.31, 0.9)), active=False)
+    ghost = image("TutorialGhost", None, rect((200, 200)), "#ffffff00", active=False)
+    tutorial_control.components.append(Component("TutorialHand", hand=hand.ref(), ghost=ghost.ref()))
     tutorial_matching = hint("tutorialMatching", "Match the picture!", (-400, -400), "Star",
                              ((290, 120), 90), (1, 1))
     # Above the trays, so they never hide the lines or the colour being put on the page.
@@ -452,7 +481,7 @@ def gameplay():
     # The top bar sits over the target picture's dimmer: its pause and target buttons stay
     # pressable while the picture is shown. The matching hint shows over the picture too.
     root = Node("Gameplay", stretch(), children=[
-        tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
+        ghost, hand, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
         shade, holder, top_bar, tutorial_matching])
     root.components.insert(0, Component(
         "UIGameplay", pause=pause_button.ref(), goToResult=done.ref(), matchingButton=matching.ref(),

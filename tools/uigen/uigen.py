@@ -75,12 +75,37 @@ def check(path, value):
     return problems
 
 
+def _has(node, type_name):
+    return any(c["type"] == type_name for c in node.get("components", []))
+
+
+def _covers_parent(node):
+    r = node.get("rect", {})
+    return r.get("anchorMin") == [0, 0] and r.get("anchorMax") == [1, 1] and r.get("sizeDelta") == [0, 0]
+
+
+def keep_clear_of_insets(root):
+    """A screen keeps its buttons and texts clear of the screen's top and bottom insets (a notch, a
+    system bar): its root gets a SafeArea, and the full-screen backdrops right under it bleed back
+    out to the screen's edges. A screen that is one full-screen picture (the transition, the input
+    blocker) covers the whole screen as it is."""
+    if _has(root, "Image"):
+        return root
+    root.setdefault("components", []).append({"type": "SafeArea"})
+    for child in root.get("children", []):
+        if _covers_parent(child) and _has(child, "Image"):
+            child.setdefault("components", []).append({"type": "SafeArea", "fields": {"bleed": True}})
+    return root
+
+
 def build():
     outputs = {}
     for builder in screens.BUILDERS:
         for path, value in builder().items():
             if path in outputs:
                 raise ValueError(path + " is built twice")
+            if path.startswith(screens.UI) and path != screens.UI + "StageButton.json":
+                value = keep_clear_of_insets(value)
             outputs[path] = kit.dumps(value)
     return outputs
 

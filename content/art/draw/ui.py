@@ -93,10 +93,23 @@ ICONS = {
     "IconBrush": ('<path d="M96 20L58 70"/><path d="M54 66L66 76" stroke-width="16"/>'
                   '<path d="M50 74Q30 74 28 94Q26 106 18 110Q44 114 56 100Q64 90 60 80Z" fill="#5a4334" '
                   'stroke-width="6"/>'),
-    "IconPencil": ('<path d="M88 22L106 40L46 100L22 106L28 82Z"/><path d="M76 34L94 52"/>'
-                   '<path d="M28 82L46 100" stroke-width="8"/>'),
-    "IconMarker": ('<path d="M82 18L110 46L60 96L32 68Z"/><path d="M70 30L98 58" stroke-width="8"/>'
-                   '<path d="M32 68L24 96L40 104L60 96" fill="#5a4334" stroke-width="8"/>'),
+    # The two drawing tools, told apart by the line each leaves: a slim pencil over a thin
+    # squiggle, a chunky marker over a broad stroke.
+    "IconPencil": ('<path d="M98 14L114 30L64 80L44 88L50 68Z" stroke-width="7"/>'
+                   '<path d="M50 68L64 80" stroke-width="5"/>'
+                   '<path d="M14 110Q26 92 40 104T68 104" stroke-width="4"/>'),
+    "IconMarker": ('<path d="M86 10L118 42L78 82L46 50Z" stroke-width="8"/>'
+                   '<path d="M46 50L36 72L56 92L78 82" fill="#5a4334" stroke-width="8"/>'
+                   '<path d="M14 108Q34 92 60 106" stroke-width="16"/>'),
+    # The drag tutorial's pointing hand, tilted a little: the index finger points up beside the
+    # thumb, the other fingers curled; the fingertip is near the top left (47, 12).
+    "IconHand": ('<g transform="rotate(-12 64 64)">'
+                 '<rect x="40" y="58" width="62" height="54" rx="20" fill="#fff8ee" stroke-width="7"/>'
+                 '<path d="M44 84Q26 78 22 90Q26 102 48 106" fill="#fff8ee" stroke-width="7"/>'
+                 '<rect x="60" y="50" width="20" height="26" rx="10" fill="#fff8ee" stroke-width="6"/>'
+                 '<rect x="80" y="54" width="20" height="24" rx="10" fill="#fff8ee" stroke-width="6"/>'
+                 '<rect x="40" y="10" width="21" height="66" rx="10.5" fill="#fff8ee" stroke-width="7"/>'
+                 '</g>'),
     "IconVideo": ('<rect x="16" y="30" width="96" height="68" rx="14"/>'
                   '<path d="M56 48L80 64L56 80Z" fill="#5a4334" stroke-width="6"/>'
                   '<path d="M32 30V22M52 30V22M76 30V22M96 30V22" stroke-width="6"/>'),

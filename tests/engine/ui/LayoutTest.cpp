@@ -3,6 +3,7 @@
 #include "WidgetFixture.hpp"
 #include "engine/assets/Template.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/SafeArea.hpp"
 #include "engine/ui/UiTypes.hpp"
 
 using namespace engine;
@@ -87,6 +88,34 @@ TEST_F(LayoutTest, ExpandScalingKeepsTheWholeReferenceLayoutOnScreen) {
   scaler->matchWidthOrHeight = 0.0f;  // width only: a wider screen scales up
   Screen::SetResolution(2160, 1920);
   EXPECT_NEAR(c->ScaleFactor(), 2.0f, 1e-4f);
+}
+
+TEST_F(LayoutTest, SafeAreaKeepsARootClearOfTheInsetsAndABackdropBleedsToTheEdges) {
+  // 540 x 1200 with a 100 px notch and a 40 px bar: the layout fits the 1060 px between them.
+  Screen::SetResolution(540, 1200);
+  Screen::SetInsets(100, 40);
+  Object* root = rt.CreateObject("Screen", canvas);
+  auto* rootRect = root->AddComponent<RectTransform>();
+  rootRect->anchorMin = {0, 0};
+  rootRect->anchorMax = {1, 1};
+  rootRect->sizeDelta = {0, 0};
+  root->AddComponent<SafeArea>();
+  Object* backdrop = rt.CreateObject("Backdrop", root);
+  auto* backdropRect = backdrop->AddComponent<RectTransform>();
+  backdropRect->anchorMin = {0, 0};
+  backdropRect->anchorMax = {1, 1};
+  backdropRect->sizeDelta = {0, 0};
+  backdrop->AddComponent<SafeArea>()->bleed = true;
+  Frames(2);
+  Canvas* c = canvas->GetComponent<Canvas>();
+  EXPECT_NEAR(c->ScaleFactor(), 0.5f, 1e-4f);  // bounded by the width, the clear height is enough
+  ExpectRect(rootRect->ScreenRect(), {0, 40}, {540, 1100});
+  ExpectRect(backdropRect->ScreenRect(), {0, 0}, {540, 1200});
+  // A change of insets applies on the next frame, from the rectangle as authored.
+  Screen::SetInsets(0, 0);
+  Frames(2);
+  ExpectRect(rootRect->ScreenRect(), {0, 0}, {540, 1200});
+  ExpectRect(backdropRect->ScreenRect(), {0, 0}, {540, 1200});
 }
 
 TEST_F(LayoutTest, TransformMovesAndAnchoredPositionStayInStep) {

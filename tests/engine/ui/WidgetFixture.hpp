@@ -26,7 +26,10 @@ class WidgetFixture : public ::testing::Test {
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<CanvasScaler>();
   }
-  ~WidgetFixture() override { Screen::SetResolution(540, 960); }
+  ~WidgetFixture() override {
+    Screen::SetResolution(540, 960);
+    Screen::SetInsets(0, 0);
+  }
 
   // A widget anchored at the parent's bottom-left corner, its rectangle from `min` to `min + size`
   // (canvas units).

@@ -50,7 +50,8 @@ TEST(CommittedSounds, MatchWhatTheirRecipesMake) {
     EXPECT_TRUE(fs::exists(committed) && Bytes(entry.path()) == Bytes(committed)) << committed;
     ++made;
   }
-  EXPECT_EQ(made, 9u * 7u + 1u + 6u);
+  // Seven layers and a base layer a stage, the menu music, its two cues and the effects.
+  EXPECT_EQ(made, 9u * 8u + 1u + 2u + 6u);
 }
 
 }  // namespace

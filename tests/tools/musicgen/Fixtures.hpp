@@ -35,6 +35,10 @@ inline const char* SFX = R"({"effects": {
   "Drag": {"length": 0.2, "notes": [{"sound": "pop", "note": "G5", "from": "C5"}]},
   "DragComplete": {"length": 0.3, "notes": [{"sound": "shaker"}, {"sound": "pop", "note": "C5", "reverb": 0.3}]}
 }})";
+inline const char* CUES = R"({"effects": {
+  "Jingle": {"length": 0.5, "notes": [{"sound": "marimba", "note": "C5"}, {"sound": "marimba", "note": "G5", "at": 0.1}]},
+  "Fanfare": {"length": 0.6, "notes": [{"sound": "piano", "note": "C4"}, {"sound": "bell", "note": "C6", "at": 0.2}]}
+}})";
 
 // An empty folder named after the running test.
 inline std::filesystem::path ScratchFolder() {

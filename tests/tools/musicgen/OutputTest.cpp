@@ -7,6 +7,7 @@
 
 #include "Fixtures.hpp"
 
+#include "tools/musicgen/Audio.hpp"
 #include "tools/musicgen/AudioCheck.hpp"
 #include "tools/musicgen/Generator.hpp"
 #include "tools/musicgen/OggFile.hpp"
@@ -67,9 +68,14 @@ TEST(OggFile, EncodesMonoAndDecodesTheSameLengthCloseToTheInput) {
 
 TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
   const fs::path folder = ScratchFolder();
+  // Stage 2 also has a base layer mixed from two of its layers.
   Write(folder / "content" / "stage1.json", STAGE);
+  Write(
+      folder / "content" / "stage2.json",
+      Replace(STAGE, R"("layers": {)", R"("base": {"layers": ["drums", "bass"], "gain": -12}, "layers": {)"));
   Write(folder / "content" / "menu.json", MENU);
   Write(folder / "content" / "sfx.json", SFX);
+  Write(folder / "content" / "cues.json", CUES);
   std::ostringstream log;
   Generator::Run(folder / "content", folder / "first", log);
   Generator::Run(folder / "content", folder / "second", log);
@@ -79,7 +85,23 @@ TEST(Generator, WritesEverySoundReproduciblyAndTheCheckPasses) {
   }
   for (const std::string& effect : Recipe::EffectNames())
     EXPECT_TRUE(fs::exists(folder / "first" / "SFX" / (effect + ".ogg")));
+  for (const std::string& cue : Recipe::CueNames())
+    EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / (cue + ".ogg")));
   EXPECT_TRUE(fs::exists(folder / "first" / "BGM" / "BGM.ogg"));
+  EXPECT_FALSE(fs::exists(folder / "first" / "Beats" / "1" / "base.ogg"));
+  // The base layer is the two layers 12 dB down (to within what the lossy encoding changes).
+  const auto base = OggFile::Read(folder / "first" / "Beats" / "2" / "base.ogg").samples;
+  const auto drums = OggFile::Read(folder / "first" / "Beats" / "2" / "drums.ogg").samples;
+  const auto bass = OggFile::Read(folder / "first" / "Beats" / "2" / "bass.ogg").samples;
+  ASSERT_EQ(base.size(), drums.size());
+  double error = 0.0, energy = 0.0;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    const double expected = (drums[i] + bass[i]) * DbToGain(-12.0);
+    error += (base[i] - expected) * (base[i] - expected);
+    energy += expected * expected;
+  }
+  EXPECT_GT(energy, 0.0);
+  EXPECT_LT(error, 0.05 * energy);
   ExpectSameFiles(folder / "first", folder / "second");
   std::ostringstream report;
   EXPECT_TRUE(AudioCheck::Run(folder / "first", report)) << report.str();
@@ -91,6 +113,7 @@ TEST(Generator, ABadRecipeStopsTheRunBeforeAnythingIsWritten) {
   Write(folder / "content" / "stage2.json", Replace(STAGE, R"("sound": "shaker")", R"("sound": "kazoo")"));
   Write(folder / "content" / "menu.json", MENU);
   Write(folder / "content" / "sfx.json", SFX);
+  Write(folder / "content" / "cues.json", CUES);
   std::ostringstream log;
   EXPECT_THROW(Generator::Run(folder / "content", folder / "out", log), std::runtime_error);
   EXPECT_FALSE(fs::exists(folder / "out"));

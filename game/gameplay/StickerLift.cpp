@@ -1,0 +1,165 @@
+#include "game/gameplay/StickerLift.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/Tween.hpp"
+#include "engine/assets/Resources.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/PlayerControl.hpp"
+
+namespace game {
+
+namespace {
+
+float EaseOut(float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return 1.0f - (1.0f - t) * (1.0f - t);
+}
+
+// A brief pulse of colour over a page's allowed area.
+class AreaFlash : public engine::Behaviour {
+ public:
+  static constexpr float SECONDS = 0.6f;
+  static constexpr float PEAK_ALPHA = 0.35f;
+  engine::Ref<engine::SpriteRenderer> glow;
+  float seconds = SECONDS;
+
+  void OnLateFrame() override {
+    if (!glow) return;
+    seconds += engine::Time::UnscaledDeltaTime();
+    const float t = std::min(seconds / SECONDS, 1.0f);
+    glow->color.a = PEAK_ALPHA * (t < 0.3f ? t / 0.3f : (1.0f - t) / 0.7f);
+    glow->Enabled(t < 1.0f);
+  }
+};
+
+}  // namespace
+
+void StickerLift::Attach(PlayerControl* control, engine::SpriteRenderer* sprite) {
+  control_ = control;
+  sprite_ = sprite;
+  if (!sprite) return;
+  auto copy = [&](const char* name, int above) {
+    engine::Object* object = engine::CreateObject(name, GetObject());
+    auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+    renderer->sprite = sprite->sprite;
+    renderer->flipX = sprite->flipX;
+    renderer->flipY = sprite->flipY;
+    // Over every resting sticker, so the one in hand is never hidden.
+    renderer->sortingOrder = sprite->sortingOrder + above;
+    renderer->Enabled(false);
+    return renderer;
+  };
+  shadow_ = copy("LiftShadow", 19);
+  held_ = copy("Lifted", 20);
+  shadow_->color = glm::vec4(0.18f, 0.12f, 0.08f, 0.0f);
+}
+
+void StickerLift::PickUp() {
+  // A sticker still gliding back is caught where it is.
+  engine::Tween::Kill(GetObject());
+  phase_ = Phase::HELD;
+  seconds_ = 0.0f;
+  Show(true);
+}
+
+glm::vec3 StickerLift::Offset() const {
+  if (phase_ != Phase::HELD) return glm::vec3(0.0f);
+  return {0.0f, LIFT * EaseOut(seconds_ / RISE_SECONDS), 0.0f};
+}
+
+void StickerLift::Release() {
+  phase_ = Phase::REST;
+  Show(false);
+}
+
+void StickerLift::Settle() {
+  phase_ = Phase::SETTLE;
+  seconds_ = 0.0f;
+  Show(true);
+}
+
+void StickerLift::GlideBack(glm::vec3 to) {
+  phase_ = Phase::GLIDE;
+  seconds_ = 0.0f;
+  Show(true);
+  engine::Tween::Move(GetObject(), to, GLIDE_SECONDS)->RealTime(true);
+  FlashAllowedArea();
+}
+
+void StickerLift::Show(bool copy) {
+  if (sprite_) sprite_->Enabled(!copy);
+  if (held_) held_->Enabled(copy);
+  if (shadow_) shadow_->Enabled(copy);
+}
+
+void StickerLift::OnLateFrame() {
+  if (phase_ == Phase::REST || !sprite_ || !held_ || !shadow_) return;
+  // A drag ended some other way (a pause cancels it): the sticker is simply itself again.
+  if (phase_ == Phase::HELD && control_ && !control_->CanDrag()) {
+    Release();
+    return;
+  }
+  seconds_ += engine::Time::UnscaledDeltaTime();
+  glm::vec2 size(HELD_SCALE);
+  float shade = 1.0f;  // how much of the shadow shows
+  if (phase_ == Phase::HELD) {
+    size = glm::vec2(1.0f + (HELD_SCALE - 1.0f) * EaseOut(seconds_ / RISE_SECONDS));
+    shade = EaseOut(seconds_ / RISE_SECONDS);
+  } else if (phase_ == Phase::SETTLE) {
+    // Pressed onto the page: wider and flatter for a moment, then its own shape.
+    const float t = seconds_ / SETTLE_SECONDS;
+    const float squash = t < 0.35f ? EaseOut(t / 0.35f) : 1.0f - EaseOut((t - 0.35f) / 0.65f);
+    size = {1.0f + 0.08f * squash, 1.0f - 0.1f * squash};
+    shade = 0.0f;
+    if (t >= 1.0f) Release();
+  } else {
+    const float t = seconds_ / GLIDE_SECONDS;
+    size = glm::vec2(1.0f + (HELD_SCALE - 1.0f) * (1.0f - EaseOut(t)));
+    shade = 1.0f - EaseOut(t);
+    if (t >= 1.0f) Release();
+  }
+  if (phase_ == Phase::REST) return;
+  // The copies stand where the sticker's own sprite is, with its colour (a red tint shows).
+  const engine::Transform& own = sprite_->GetTransform();
+  const glm::vec3 scale = own.localScale * glm::vec3(size, 1.0f);
+  held_->GetTransform().localPosition = own.localPosition + glm::vec3(0.0f, 0.0f, -0.02f);
+  held_->GetTransform().localScale = scale;
+  held_->color = sprite_->color;
+  shadow_->GetTransform().localPosition = own.localPosition + glm::vec3(0.1f, -0.15f, -0.01f) * shade;
+  shadow_->GetTransform().localScale = scale;
+  shadow_->color.a = 0.22f * shade;
+}
+
+void StickerLift::FlashAllowedArea() {
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  if (!level || !level->baseObject) return;
+  for (engine::BoxCollider2D* area :
+       level->baseObject->GetObject()->GetComponentsInChildren<engine::BoxCollider2D>()) {
+    if (area->GetObject()->tag != "InsideArea") continue;
+    AreaFlash* flash = area->GetComponent<AreaFlash>();
+    if (!flash) {
+      flash = area->GetObject()->AddComponent<AreaFlash>();
+      engine::Object* glowObject = engine::CreateObject("AllowedAreaFlash", area->GetObject());
+      glowObject->transform.localPosition = glm::vec3(area->offset, -0.002f);
+      auto* glow = glowObject->AddComponent<engine::SpriteRenderer>();
+      glow->sprite = engine::Resources::Load<engine::SpriteAsset>("Sprites/UI/Square");
+      if (glow->sprite) {
+        const glm::vec2 square = glow->sprite->sprite.Size();
+        glowObject->transform.localScale = glm::vec3(area->size / glm::max(square, glm::vec2(1e-3f)), 1.0f);
+      }
+      glow->color = glm::vec4(0.56f, 0.85f, 0.66f, 0.0f);
+      // Over the page and its printing, under the stickers.
+      glow->sortingOrder = sprite_ ? sprite_->sortingOrder - 1 : 0;
+      flash->glow = glow;
+    }
+    flash->seconds = 0.0f;
+  }
+}
+
+}  // namespace game

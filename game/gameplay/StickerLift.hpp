@@ -1,0 +1,49 @@
+#pragma once
+// How a sticker feels in the hand. Picked up, it rises a little above the fingertip (so the finger
+// does not hide it), grows by about an eighth and casts a soft shadow; an accepted drop settles
+// with a small squash; a refused one glides back to its resting spot while the page's allowed
+// area flashes, so the player sees where stickers may go. Only the look changes: the sticker's
+// own sprite and colliders stay as they are, and a stand-in copy shows the lifted sticker.
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace game {
+
+class PlayerControl;
+
+class StickerLift : public engine::Behaviour {
+ public:
+  // World units the sticker is held above the point it was gripped by, and its size while held.
+  static constexpr float LIFT = 0.7f;
+  static constexpr float HELD_SCALE = 1.12f;
+  static constexpr float RISE_SECONDS = 0.12f;
+  static constexpr float SETTLE_SECONDS = 0.22f;
+  static constexpr float GLIDE_SECONDS = 0.3f;
+
+  void Attach(PlayerControl* control, engine::SpriteRenderer* sprite);
+  void PickUp();
+  // Where the held sticker sits relative to the grip point.
+  glm::vec3 Offset() const;
+  // The sticker is let go: it shows as itself again, at rest size (a snapshot taken now sees it so).
+  void Release();
+  // After an accepted drop: the small squash.
+  void Settle();
+  // After a refused drop: back to `to`, with the allowed area flashing.
+  void GlideBack(glm::vec3 to);
+
+  void OnLateFrame() override;
+
+ private:
+  enum class Phase { REST, HELD, SETTLE, GLIDE };
+  void Show(bool copy);
+  void FlashAllowedArea();
+
+  Phase phase_ = Phase::REST;
+  float seconds_ = 0.0f;
+  engine::Ref<PlayerControl> control_;
+  engine::Ref<engine::SpriteRenderer> sprite_, held_, shadow_;
+};
+
+}  // namespace game
