@@ -81,11 +81,6 @@ class Resources {
   // later stages while the first is played), so that a load finding nothing can wait for them.
   static void Arriving(bool arriving);
   static bool Arriving();
-  // Whether some file exists for the path with one of the type's extensions.
-  template <class T>
-  static bool Exists(const std::string& path) {
-    return !FindFile(std::type_index(typeid(T)), path).empty();
-  }
 
   static std::shared_ptr<Asset> LoadAs(std::type_index type, const std::string& path);
   static std::shared_ptr<ResourceRequest> LoadAsyncAs(std::type_index type, const std::string& path);
