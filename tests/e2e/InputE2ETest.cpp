@@ -231,6 +231,9 @@ TEST_F(InputE2E, TheRandomPlayerBreaksNothing) {
   ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
   EXPECT_FALSE(fs::exists(data_ / "monkey-seed-7.txt"));
 
+  // The restart, from a fresh record: whatever the random player left switched does not matter.
+  fs::remove_all(data_);
+  fs::create_directories(data_);
   Outcome again = Play(
       "until MENU 30\nclick setting\nuntil SETTINGS 5\nclick sound\nclick accept\nuntil MENU 5\n"
       "key back\nuntil LEAVE 5\nclick confirm\nrestart\nuntil MENU 30");

@@ -2,6 +2,7 @@
 // count, the allowed-area flag and the tint.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "game/gameplay/CollideCheck.hpp"
 #include "game/gameplay/Item.hpp"
 #include "game/gameplay/PlayerControl.hpp"
+#include "game/gameplay/StickerLift.hpp"
 #include "game/ui/UIManager.hpp"
 
 using namespace game;
@@ -128,12 +130,23 @@ class DragTest : public ::testing::Test {
     Frame();
   }
   void Press(glm::vec2 at) { Push(engine::InputEvent::Kind::POINTER_DOWN, at); }
-  // The sticker follows, and the next step tells its triggers where it is now.
+  // A held sticker rides StickerLift::LIFT above the finger once it has risen, so the finger goes
+  // that far below where the sticker is wanted; the rise is waited out, and a last step tells the
+  // sticker's triggers where it is now.
+  static glm::vec2 Finger(glm::vec2 sticker) { return sticker - glm::vec2(0.0f, StickerLift::LIFT); }
+  void Wait(float seconds) {
+    for (float t = 0.0f; t < seconds; t += static_cast<float>(engine::Clock::PHYSICS_STEP)) Frame();
+  }
   void MoveTo(glm::vec2 at) {
-    Push(engine::InputEvent::Kind::POINTER_MOVE, at);
+    Push(engine::InputEvent::Kind::POINTER_MOVE, Finger(at));
+    Wait(StickerLift::RISE_SECONDS);
     Frame();
   }
-  void Release(glm::vec2 at) { Push(engine::InputEvent::Kind::POINTER_UP, at); }
+  // Let go where the sticker is; a refused one has glided back and an accepted one settled after.
+  void Release(glm::vec2 at) {
+    Push(engine::InputEvent::Kind::POINTER_UP, Finger(at));
+    Wait(std::max(StickerLift::GLIDE_SECONDS, StickerLift::SETTLE_SECONDS));
+  }
   void Drag(glm::vec2 from, glm::vec2 to) {
     Press(from);
     MoveTo(to);
