@@ -671,7 +671,8 @@ void AddGameDump() {
       engine::Object* root = level->itemList[i] ? level->itemList[i]->GetObject()->Parent() : nullptr;
       if (!root) continue;
       glm::vec3 from = root->transform.Position();
-      glm::vec2 spot = SpotOf(*level, i);
+      // Where the finger lets go: a held sticker rides above it.
+      glm::vec2 spot = SpotOf(*level, i) - glm::vec2(0.0f, game::StickerLift::LIFT);
       auto a = WorldToScreen(from);
       auto b = WorldToScreen({spot.x, spot.y, from.z});
       if (a && b) out.push_back({{"from", {a->x, a->y}}, {"to", {b->x, b->y}}});
