@@ -20,8 +20,13 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 jobs="${JOBS:-8}"
 apt_dir="$root/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$root/src"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
-  >"$apt_dir/sources.list"
+# The source packages come from the archive this machine's own apt configuration names for bookworm.
+archive=$(apt-get indextargets --format '$(REPO_URI)|$(RELEASE)' 'Created-By: Packages' | sed -n 's/|bookworm$//p' | head -n 1)
+if [ -z "$archive" ]; then
+  echo "web-deps: no bookworm archive in the apt configuration" >&2
+  exit 1
+fi
+echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive bookworm main" >"$apt_dir/sources.list"
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o Debug::NoLocking=1
   -o APT::Sandbox::User=root)
