@@ -4,20 +4,14 @@
 # of the scalar kernels, as on x86.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 packages=(g++-aarch64-linux-gnu qemu-user libfreetype-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   libstb-dev:arm64 libhwy-dev:arm64)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  dpkg --print-foreign-architectures | grep -qx arm64 || "${sudo_cmd[@]}" dpkg --add-architecture arm64
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}"
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" dpkg --add-architecture arm64
 fi
+scripts/install-packages.sh "${packages[@]}"
 cmake -S . -B build/arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DSCRAPBEAT_BENCH=OFF "-DSCRAPBEAT_ONLY=engine/core;engine/assets;engine/render"
 cmake --build build/arm64 -j "$(nproc)"

@@ -18,17 +18,7 @@ esac
 
 packages=(emscripten cmake ninja-build ccache pkg-config dpkg-dev python3
   nlohmann-json3-dev libglm-dev libstb-dev libhwy-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh --no-install-recommends "${packages[@]}"
 export NODE_PATH=/usr/share/nodejs
 
 scripts/web-deps.sh
