@@ -17,8 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::atomic<bool> networkDown{false};
-
 void LogFailure(const std::string& url, const std::string& error) {
   Log::Warning("WebRequest: GET " + url + " failed: " + error);
 }
@@ -78,28 +76,13 @@ WebRequests::~WebRequests() {
   curl_multi_cleanup(multi_);
 }
 
-void WebRequests::SetNetworkDown(bool down) {
-  networkDown.store(down);
-}
-
-bool WebRequests::NetworkDown() {
-  return networkDown.load();
-}
-
 std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions options) {
   std::shared_ptr<WebRequest> request(new WebRequest(url, options));
-  UrlPolicy::Verdict verdict = UrlPolicy::Check(url);
-  if (!verdict.allowed) {
-    failed_.push_back({request, "not opened: " + verdict.reason});
-    return request;
-  }
-  if (NetworkDown()) {
-    failed_.push_back({request, "the network is down"});
-    return request;
-  }
+  std::optional<UrlPolicy::Verdict> verdict = Admit(url, request);
+  if (!verdict) return request;
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
-  transfer->hop = std::move(verdict);
+  transfer->hop = std::move(*verdict);
   transfer->deadline = Clock::now() + TimeoutOf(options);
   transfer->easy = curl_easy_init();
   if (transfer->easy == nullptr || !StartHop(*transfer)) {

@@ -3,9 +3,11 @@
 // advance only when the runtime calls Poll() (once per frame), where requests also become done.
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/platform/UrlPolicy.hpp"
 #include "engine/platform/WebRequest.hpp"
 
 namespace engine {
@@ -38,6 +40,9 @@ class WebRequests {
     std::shared_ptr<WebRequest> request;
     std::string error;
   };
+  // The policy's verdict on a URL that may be opened now; nothing when policy refuses it or the
+  // network is down, and the request is then kept to fail at the next Poll().
+  std::optional<UrlPolicy::Verdict> Admit(const std::string& url, const std::shared_ptr<WebRequest>& request);
   bool StartHop(Transfer& transfer);
   // Handles the end of one hop: true when the request is now done, false when it follows a redirect.
   bool EndHop(Transfer& transfer, int curlCode);

@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-std::atomic<bool> networkDown{false};
 int nextFetchId = 1;
 
 void LogFailure(const std::string& url, const std::string& error) {
@@ -145,33 +144,18 @@ WebRequests::~WebRequests() {
   for (auto& failed : failed_) failed.request->Finish(WebResult::CONNECTION_ERROR, 0, failed.error, {});
 }
 
-void WebRequests::SetNetworkDown(bool down) {
-  networkDown.store(down);
-}
-
-bool WebRequests::NetworkDown() {
-  return networkDown.load();
-}
-
 std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions options) {
   std::shared_ptr<WebRequest> request(new WebRequest(url, options));
-  UrlPolicy::Verdict verdict = UrlPolicy::Check(url);
-  if (!verdict.allowed) {
-    failed_.push_back({request, "not opened: " + verdict.reason});
-    return request;
-  }
-  if (NetworkDown()) {
-    failed_.push_back({request, "the network is down"});
-    return request;
-  }
+  std::optional<UrlPolicy::Verdict> verdict = Admit(url, request);
+  if (!verdict) return request;
   constexpr double MAX_SECONDS = 86400.0;
   double seconds = std::isfinite(options.timeoutSeconds) ? options.timeoutSeconds : MAX_SECONDS;
   seconds = std::clamp(seconds, 0.001, MAX_SECONDS);
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
   transfer->id = nextFetchId++;
-  FetchStart(transfer->id, verdict.url.c_str(), seconds * 1000.0, static_cast<double>(options.maxBodyBytes));
-  transfer->first = std::move(verdict);
+  FetchStart(transfer->id, verdict->url.c_str(), seconds * 1000.0, static_cast<double>(options.maxBodyBytes));
+  transfer->first = std::move(*verdict);
   transfers_.push_back(std::move(transfer));
   return request;
 }
