@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libraries the WebAssembly build links (Box2D, FreeType, libcurl's URL parser) from
-# Debian's source packages into build/web-deps/prefix, once. The sources come through a private sources list, so
-# the machine's apt configuration is left alone. A stamp naming the versions makes later runs free.
+# Debian's source packages into build/web-deps/prefix, once, and GoogleTest for its tests. The
+# sources come through a private sources list, so the machine's apt configuration is left alone.
+# Stamps naming the versions make later runs free.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/web-deps"
@@ -13,11 +14,29 @@ want="box2d freetype curl"
 mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann /usr/include/glm /usr/include/stb /usr/include/hwy "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json /usr/share/cmake/glm "$prefix/share/cmake/"
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+jobs="${JOBS:-8}"
+
+configure() {
+  emcmake cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "${@:3}" >/dev/null
+  cmake --build "$2" -j "$jobs" >/dev/null
+  cmake --install "$2" >/dev/null
+}
+
+# GoogleTest for the renderer's tests under node, from the sources Debian's googletest package
+# installs (single-threaded, as the build is), with its own stamp.
+gtest_stamp="$prefix/.built-gtest"
+gtest_version=$(dpkg-query -W -f '${Version}' googletest)
+if [ ! -f "$gtest_stamp" ] || [ "$(cat "$gtest_stamp")" != "$gtest_version" ]; then
+  configure /usr/src/googletest "$root/build-gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON \
+    -DCMAKE_CXX_FLAGS="-O2 -fexceptions"
+  echo "$gtest_version" >"$gtest_stamp"
+fi
+
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
   exit 0
 fi
-export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-jobs="${JOBS:-8}"
 apt_dir="$root/apt"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$root/src"
 # The source packages come from the archive this machine's own apt configuration names for bookworm.
@@ -32,13 +51,6 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourcePar
   -o APT::Sandbox::User=root)
 apt-get "${apt_opts[@]}" -q update >/dev/null
 (cd "$root/src" && rm -rf ./*/ && apt-get "${apt_opts[@]}" -q source box2d freetype curl >/dev/null 2>&1)
-
-configure() {
-  emcmake cmake -G Ninja -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_C_FLAGS="-O2" -DCMAKE_CXX_FLAGS="-O2" "${@:3}" >/dev/null
-  cmake --build "$2" -j "$jobs" >/dev/null
-  cmake --install "$2" >/dev/null
-}
 
 box2d_src=$(find "$root/src" -maxdepth 1 -type d -name 'box2d-*' | head -1)
 configure "$box2d_src" "$root/build-box2d" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \

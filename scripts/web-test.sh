@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# The web build's tests: builds the page and the node build (scripts/web.sh --build), plays the page
-# in headless Chromium with touch events, and compares the node build's autoplay of all nine stages
-# with the optimised native build's (dump and last frame).
+# The web build's tests: builds the page and the node build (scripts/web.sh --build), runs the
+# runtime's core, assets and renderer tests built for WebAssembly under node, plays the page in
+# headless Chromium with touch events, and compares the node build's autoplay of all nine stages with
+# the optimised native build's (dump and last frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 scripts/web.sh --build
+# The runtime's core, assets and renderer tests (the golden images, the WebAssembly SIMD kernels
+# against the scalar ones) as WebAssembly under node.
+cmake --preset web-tests >/dev/null
+cmake --build --preset web-tests -j "${JOBS:-$(nproc)}"
+ctest --preset web-tests
 need=()
 command -v chromium >/dev/null || need+=(chromium)
 command -v node >/dev/null || need+=(nodejs)

@@ -374,7 +374,7 @@ void Rasterizer::DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTe
   }
 }
 
-void Rasterizer::SplitBands(int bands, int runs) {
+void Rasterizer::SplitBands(int bands, int threads) {
   // A band costs a little for itself and, for every polygon crossing it, its rows times its width.
   bandWork_.assign(static_cast<std::size_t>(bands), static_cast<double>(width_) * 0.05 * BAND_ROWS);
   for (std::size_t k = 0; k < passCount_; ++k)
@@ -386,14 +386,18 @@ void Rasterizer::SplitBands(int bands, int runs) {
       }
   double total = 0.0;
   for (double w : bandWork_) total += w;
+  // Guided runs: each takes a share of the work still left, so the runs shrink towards single bands
+  // at the end and the participants finish close together however wrong an estimate was.
   runStart_.assign(1, 0);
-  double done = 0.0;
+  double left = total, run = 0.0;
   for (int band = 0; band < bands; ++band) {
-    done += bandWork_[static_cast<std::size_t>(band)];
-    const int run = static_cast<int>(runStart_.size());
-    if (run < runs && done >= total * run / runs && band + 1 < bands) runStart_.push_back(band + 1);
+    run += bandWork_[static_cast<std::size_t>(band)];
+    if (threads == 1 || run >= left / (2.0 * threads) || band + 1 == bands) {
+      runStart_.push_back(band + 1);
+      left -= run;
+      run = 0.0;
+    }
   }
-  runStart_.push_back(bands);
 }
 
 void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
@@ -413,9 +417,7 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
     }
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
-  // A few runs a thread, so that one that estimated badly does not hold up the frame.
-  constexpr int RUNS_PER_THREAD = 3;
-  SplitBands(bands, pool.Threads() == 1 ? 1 : pool.Threads() * RUNS_PER_THREAD);
+  SplitBands(bands, pool.Threads());
   pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
     Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
     for (int band = runStart_[static_cast<std::size_t>(run)];

@@ -8,8 +8,8 @@
 // therefore cover each pixel along it exactly once.
 //
 // Polygons come in passes (a camera's list, then canvases over it), all for one target. The target
-// is split into bands of rows, and the bands into a few contiguous runs of about equal work, which
-// the threads take in order: one fork and join draws every pass. Each band is drawn into the
+// is split into bands of rows, and the bands into contiguous runs that shrink as the estimated work
+// left does, which the threads take in order: one fork and join draws every pass. Each band is drawn into the
 // thread's own accumulation rows, a pass's polygons front to back (see SpanKernels), then resolved
 // over the pass's background (or what the earlier passes left) into the target. A pixel's value
 // never depends on the band split or the thread count.
@@ -91,9 +91,9 @@ class Rasterizer {
   void DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const;
   void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
                    bool depthOnly) const;
-  // Splits the bands into `runs` contiguous runs of about equal estimated work; run r is bands
-  // runStart_[r]..runStart_[r + 1]-1.
-  void SplitBands(int bands, int runs);
+  // Splits the bands into contiguous runs for `threads` participants (one run when alone); run r is
+  // bands runStart_[r]..runStart_[r + 1]-1.
+  void SplitBands(int bands, int threads);
 
   int width_ = 0;
   int height_ = 0;

@@ -1,10 +1,42 @@
 #include "engine/render/ThreadPool.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Threads.hpp"
 
 namespace engine {
+namespace {
+
+// How long an idle participant keeps checking before it sleeps: long enough to span the gap
+// between two passes or frames drawn back to back, short enough to cost little at 60 frames a second.
+constexpr auto SPIN = std::chrono::microseconds(250);
+
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Waits until value differs from seen: spins for SPIN, then sleeps. Returns the new value.
+template <typename T>
+T AwaitChange(const std::atomic<T>& value, T seen) {
+  const auto until = std::chrono::steady_clock::now() + SPIN;
+  for (int i = 0;; ++i) {
+    const T now = value.load(std::memory_order_acquire);
+    if (now != seen) return now;
+    // The clock is read every 64 checks only.
+    if ((i & 63) == 63 && std::chrono::steady_clock::now() > until) break;
+    Relax();
+  }
+  for (T now; (now = value.load(std::memory_order_acquire)) == seen;)
+    value.wait(seen, std::memory_order_acquire);
+  return value.load(std::memory_order_acquire);
+}
+
+}  // namespace
 
 ThreadPool::ThreadPool(int threads) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -13,11 +45,9 @@ ThreadPool::ThreadPool(int threads) {
 }
 
 ThreadPool::~ThreadPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
+  stopping_.store(true, std::memory_order_relaxed);
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
   for (std::thread& worker : workers_) worker.join();
 }
 
@@ -28,19 +58,12 @@ void ThreadPool::RunShare(int thread) {
 }
 
 void ThreadPool::WorkerLoop(int thread) {
-  std::uint64_t seen = 0;
+  std::uint32_t seen = 0;
   for (;;) {
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-      if (stopping_) return;
-      seen = generation_;
-    }
+    seen = AwaitChange(generation_, seen);
+    if (stopping_.load(std::memory_order_relaxed)) return;
     RunShare(thread);
-    {
-      std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
-    }
+    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
   }
 }
 
@@ -50,18 +73,16 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int, int)>& bod
     for (int i = 0; i < count; ++i) body(i, 0);
     return;
   }
-  {
-    std::lock_guard lock(mutex_);
-    body_ = &body;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    busy_ = static_cast<int>(workers_.size());
-    ++generation_;
-  }
-  wake_.notify_all();
+  // Every worker is idle here (the last loop waited for all of them), so plain stores suffice; the
+  // generation's release publishes them.
+  body_ = &body;
+  count_ = count;
+  next_.store(0, std::memory_order_relaxed);
+  busy_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
+  generation_.fetch_add(1, std::memory_order_release);
+  generation_.notify_all();
   RunShare(0);
-  std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
+  for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;) AwaitChange(busy_, busy);
   body_ = nullptr;
 }
 

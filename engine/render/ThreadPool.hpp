@@ -1,11 +1,13 @@
 #pragma once
 // A small pool of worker threads that runs the iterations of a loop in parallel; the calling thread
 // takes part. With one thread there are no workers and loops run inline.
+//
+// A loop is started by bumping a generation counter that idle workers watch: they spin on it for a
+// short while after their last share (frames drawn back to back find them awake) and then sleep on
+// it, so waking needs no lock and no worker waits for another to be woken first.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -31,12 +33,10 @@ class ThreadPool {
   void RunShare(int thread);
 
   std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
-  std::uint64_t generation_ = 0;
-  int busy_ = 0;
-  bool stopping_ = false;
+  // 32-bit, so that waiting on them is a plain futex wait.
+  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<int> busy_{0};
+  std::atomic<bool> stopping_{false};
   const std::function<void(int, int)>* body_ = nullptr;
   int count_ = 0;
   std::atomic<int> next_{0};

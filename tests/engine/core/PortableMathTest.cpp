@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
@@ -16,13 +16,22 @@ namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 
+// A value's bits (std::bit_cast, which the browser build's library lacks).
+template <typename To, typename From>
+To Bits(From from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof(To));
+  return to;
+}
+
 // Distance in representable floats (both finite, or both the same non-finite value).
 std::int64_t Ulps(float a, float b) {
   if (a == b) return 0;
   if (std::isnan(a) || std::isnan(b) || std::isinf(a) || std::isinf(b))
     return std::numeric_limits<int>::max();
   auto key = [](float f) {
-    auto i = static_cast<std::int64_t>(std::bit_cast<std::int32_t>(f));
+    auto i = static_cast<std::int64_t>(Bits<std::int32_t>(f));
     return i < 0 ? std::numeric_limits<std::int32_t>::min() - i : i;
   };
   std::int64_t d = key(a) - key(b);
@@ -176,7 +185,7 @@ TEST(PortableMathTest, GiveTheSameBitsInEveryBuild) {
     void Add(std::uint64_t v) {
       for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xffu)) * 1099511628211ull;
     }
-    void Add(float f) { Add(std::uint64_t{std::bit_cast<std::uint32_t>(f)}); }
+    void Add(float f) { Add(std::uint64_t{Bits<std::uint32_t>(f)}); }
   };
   Digest sin, cos, tan, arcs, exp2, logs, pow, sinDouble;
   for (int i = -200000; i <= 200000; ++i) {
@@ -191,7 +200,7 @@ TEST(PortableMathTest, GiveTheSameBitsInEveryBuild) {
     logs.Add(Log2(x * x + 1e-3f));
     logs.Add(Log10(x * x + 1e-3f));
     pow.Add(Pow(x * x / 100.0f, x / 400.0f));
-    sinDouble.Add(std::bit_cast<std::uint64_t>(Sin(static_cast<double>(i) * 0.00917)));
+    sinDouble.Add(Bits<std::uint64_t>(Sin(static_cast<double>(i) * 0.00917)));
   }
   EXPECT_EQ(sin.h, 0xdfe89362e37997abull);
   EXPECT_EQ(cos.h, 0x28831e54b18e2c1eull);
