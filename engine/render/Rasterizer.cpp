@@ -168,7 +168,9 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
   const std::int64_t yMin = *std::min_element(fy, fy + n), yMax = *std::max_element(fy, fy + n);
   std::int64_t rowMin = CeilDiv(yMin - HALF_PIXEL, SUBPIXEL);
   const std::int64_t rowMax = FloorDiv(yMax - HALF_PIXEL, SUBPIXEL);
-  std::vector<ChainEdge> left, right;
+  // Each side has at most one edge per corner.
+  ChainEdge left[PolygonClipper::MAX_CORNERS], right[PolygonClipper::MAX_CORNERS];
+  int leftCount = 0, rightCount = 0;
   for (int i = 0; i < n; ++i) {
     const int a = order[i], b = order[(i + 1) % n];
     const std::int64_t dx = fx[b] - fx[a], dy = fy[b] - fy[a];
@@ -187,17 +189,20 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
     e.rowMin = static_cast<std::int32_t>(CeilDiv(std::min(fy[a], fy[b]) - HALF_PIXEL, SUBPIXEL));
     e.rowMax = static_cast<std::int32_t>(FloorDiv(std::max(fy[a], fy[b]) - HALF_PIXEL, SUBPIXEL));
     if (e.rowMin > e.rowMax) continue;
-    (dy < 0 ? left : right).push_back(e);
+    if (dy < 0)
+      left[leftCount++] = e;
+    else
+      right[rightCount++] = e;
   }
   p.rowMin = static_cast<std::int32_t>(std::max<std::int64_t>(rowMin, 0));
   p.rowMax = static_cast<std::int32_t>(std::min<std::int64_t>(rowMax, height_ - 1));
-  if (p.rowMin > p.rowMax || left.empty() || right.empty()) return;
+  if (p.rowMin > p.rowMax || leftCount == 0 || rightCount == 0) return;
   const std::int64_t xMin = *std::min_element(fx, fx + n), xMax = *std::max_element(fx, fx + n);
   p.width = static_cast<std::int32_t>(
       std::clamp<std::int64_t>((xMax - xMin) / SUBPIXEL + 1, 1, std::max(width_, 1)));
   const auto byRow = [](const ChainEdge& x, const ChainEdge& y) { return x.rowMin < y.rowMin; };
-  std::sort(left.begin(), left.end(), byRow);
-  std::sort(right.begin(), right.end(), byRow);
+  std::sort(left, left + leftCount, byRow);
+  std::sort(right, right + rightCount, byRow);
 
   // Attribute planes from the corner triangle with the largest area.
   int best = 1;
@@ -298,11 +303,11 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
 
   Pass& pass = passes_[passCount_ - 1];
   p.leftFirst = static_cast<std::uint32_t>(pass.edges.size());
-  p.leftCount = static_cast<std::uint32_t>(left.size());
-  pass.edges.insert(pass.edges.end(), left.begin(), left.end());
+  p.leftCount = static_cast<std::uint32_t>(leftCount);
+  pass.edges.insert(pass.edges.end(), left, left + leftCount);
   p.rightFirst = static_cast<std::uint32_t>(pass.edges.size());
-  p.rightCount = static_cast<std::uint32_t>(right.size());
-  pass.edges.insert(pass.edges.end(), right.begin(), right.end());
+  p.rightCount = static_cast<std::uint32_t>(rightCount);
+  pass.edges.insert(pass.edges.end(), right, right + rightCount);
   pass.anyDepthWrite = pass.anyDepthWrite || s.depthWrite;
   pass.polygons.push_back(p);
 }
@@ -411,10 +416,6 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
     const std::size_t accSize = static_cast<std::size_t>(BAND_ROWS) * accStride_;
     if (s.acc.size() != accSize) s.acc.assign(accSize, 0u);
     if (anyDepthWrite) s.depth.resize(static_cast<std::size_t>(BAND_ROWS) * width_);
-    if (s.touchedMin.size() != BAND_ROWS) {
-      s.touchedMin.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::max());
-      s.touchedMax.assign(BAND_ROWS, std::numeric_limits<std::int32_t>::min());
-    }
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
   SplitBands(bands, pool.Threads());

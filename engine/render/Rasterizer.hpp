@@ -13,7 +13,9 @@
 // thread's own accumulation rows, a pass's polygons front to back (see SpanKernels), then resolved
 // over the pass's background (or what the earlier passes left) into the target. A pixel's value
 // never depends on the band split or the thread count.
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/render/CameraParams.hpp"
@@ -81,10 +83,15 @@ class Rasterizer {
     Background background;
     bool anyDepthWrite = false;
   };
-  struct Scratch {
+  // One per thread, on cache lines of its own: the touched columns change with every span.
+  struct alignas(64) Scratch {
     std::vector<std::uint32_t> acc;
     std::vector<float> depth;
-    std::vector<std::int32_t> touchedMin, touchedMax;
+    std::array<std::int32_t, BAND_ROWS> touchedMin, touchedMax;
+    Scratch() {
+      touchedMin.fill(std::numeric_limits<std::int32_t>::max());
+      touchedMax.fill(std::numeric_limits<std::int32_t>::min());
+    }
   };
 
   void Setup(const PolygonVertex* v, int n, const PolygonState& state);

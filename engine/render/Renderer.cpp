@@ -116,6 +116,8 @@ void Renderer::Submit(const DrawItem& item, const glm::mat4& viewProjection, boo
 
 void Renderer::BeginFrame() {
   batching_ = true;
+  // The workers wake while the frame's polygons are set up.
+  pool_->Alert();
 }
 
 void Renderer::EndFrame() {
@@ -131,6 +133,7 @@ void Renderer::Flush() {
 void Renderer::BeginPass(RenderTexture& target) {
   if (pending_ && (pending_ != &target || target.Width() != targetWidth_ || target.Height() != targetHeight_))
     Flush();
+  if (!batching_) pool_->Alert();
   targetWidth_ = target.Width();
   targetHeight_ = target.Height();
   rasterizer_.Begin(targetWidth_, targetHeight_);

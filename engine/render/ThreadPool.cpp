@@ -46,9 +46,15 @@ ThreadPool::ThreadPool(int threads) {
 
 ThreadPool::~ThreadPool() {
   stopping_.store(true, std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  signal_.fetch_add(1, std::memory_order_release);
+  signal_.notify_all();
   for (std::thread& worker : workers_) worker.join();
+}
+
+void ThreadPool::Alert() {
+  if (workers_.empty()) return;
+  signal_.fetch_add(1, std::memory_order_release);
+  signal_.notify_all();
 }
 
 void ThreadPool::RunShare(int thread) {
@@ -58,10 +64,14 @@ void ThreadPool::RunShare(int thread) {
 }
 
 void ThreadPool::WorkerLoop(int thread) {
-  std::uint32_t seen = 0;
+  std::uint32_t signal = 0, loop = 0;
   for (;;) {
-    seen = AwaitChange(generation_, seen);
+    signal = AwaitChange(signal_, signal);
     if (stopping_.load(std::memory_order_relaxed)) return;
+    // An alert only: keep watching (spinning first, again).
+    const std::uint32_t next = loop_.load(std::memory_order_acquire);
+    if (next == loop) continue;
+    loop = next;
     RunShare(thread);
     if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
   }
@@ -74,13 +84,14 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int, int)>& bod
     return;
   }
   // Every worker is idle here (the last loop waited for all of them), so plain stores suffice; the
-  // generation's release publishes them.
+  // counters' release publishes them.
   body_ = &body;
   count_ = count;
   next_.store(0, std::memory_order_relaxed);
   busy_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  loop_.fetch_add(1, std::memory_order_release);
+  signal_.fetch_add(1, std::memory_order_release);
+  signal_.notify_all();
   RunShare(0);
   for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;) AwaitChange(busy_, busy);
   body_ = nullptr;

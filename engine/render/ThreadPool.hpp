@@ -2,9 +2,9 @@
 // A small pool of worker threads that runs the iterations of a loop in parallel; the calling thread
 // takes part. With one thread there are no workers and loops run inline.
 //
-// A loop is started by bumping a generation counter that idle workers watch: they spin on it for a
-// short while after their last share (frames drawn back to back find them awake) and then sleep on
-// it, so waking needs no lock and no worker waits for another to be woken first.
+// Idle workers watch a signal counter: they spin on it for a short while after their last share or
+// an alert (frames drawn back to back find them awake) and then sleep on it, so waking needs no lock
+// and no worker waits for another to be woken first. A loop bumps the loop counter, then the signal.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -27,6 +27,9 @@ class ThreadPool {
   // are done. thread (0..Threads()-1) tells which participant runs the call, for per-thread scratch
   // memory. Indices are handed out in increasing order as participants become free.
   void ParallelFor(int count, const std::function<void(int index, int thread)>& body);
+  // Tells sleeping workers that a loop is coming soon, so that they are awake when it starts (called
+  // before the work that prepares the loop).
+  void Alert();
 
  private:
   void WorkerLoop(int thread);
@@ -34,7 +37,8 @@ class ThreadPool {
 
   std::vector<std::thread> workers_;
   // 32-bit, so that waiting on them is a plain futex wait.
-  std::atomic<std::uint32_t> generation_{0};
+  std::atomic<std::uint32_t> signal_{0};
+  std::atomic<std::uint32_t> loop_{0};
   std::atomic<int> busy_{0};
   std::atomic<bool> stopping_{false};
   const std::function<void(int, int)>* body_ = nullptr;
