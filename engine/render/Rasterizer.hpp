@@ -44,7 +44,7 @@ struct Background {
 
 class Rasterizer {
  public:
-  static constexpr int BAND_ROWS = 16;
+  static constexpr int BAND_ROWS = 8;
 
   // Starts a new pass of polygons for a target of the size, after the passes not yet drawn (which
   // are dropped when they were for another size).
