@@ -113,10 +113,11 @@ void Rasterizer::Begin(int width, int height) {
   accStride_ = ((width_ + 7) & ~7) + SpanKernels::ROW_PADDING;
   if (passes_.size() <= passCount_) passes_.emplace_back();
   Pass& pass = passes_[passCount_++];
+  pass.queued.clear();
+  pass.vertices.clear();
   pass.polygons.clear();
   pass.edges.clear();
   pass.background = {};
-  pass.anyDepthWrite = false;
 }
 
 void Rasterizer::End(const Background& background) {
@@ -138,16 +139,28 @@ void Rasterizer::AddPolygon(const PolygonVertex* in, int count, const PolygonSta
   if (maxX < 0.0f || maxY < 0.0f || minX > w || minY > h) return;
   // Far-away corners are brought into a guard band so that fixed-point edges stay exact.
   const float guard = static_cast<float>(std::max(width_, height_));
+  PolygonVertex clipped[PolygonClipper::MAX_CORNERS];
   if (minX < -guard || minY < -guard || maxX > w + guard || maxY > h + guard) {
-    PolygonVertex clipped[PolygonClipper::MAX_CORNERS];
-    const int n = PolygonClipper::ClipRect(in, count, clipped, -guard, -guard, w + guard, h + guard);
-    if (n >= 3) Setup(clipped, n, state);
-    return;
+    count = PolygonClipper::ClipRect(in, count, clipped, -guard, -guard, w + guard, h + guard);
+    if (count < 3) return;
+    in = clipped;
   }
-  Setup(in, count, state);
+  Pass& pass = passes_[passCount_ - 1];
+  Queued queued;
+  queued.state = state;
+  queued.firstVertex = static_cast<std::uint32_t>(pass.vertices.size());
+  queued.count = static_cast<std::uint32_t>(count);
+  // Each corner starts at most one edge.
+  queued.firstEdge = pass.queued.empty() ? 0 : pass.queued.back().firstEdge + pass.queued.back().count;
+  pass.vertices.insert(pass.vertices.end(), in, in + count);
+  pass.queued.push_back(queued);
 }
 
-void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state) {
+void Rasterizer::Setup(Pass& pass, std::size_t index) const {
+  const Queued& queued = pass.queued[index];
+  const PolygonVertex* v = pass.vertices.data() + queued.firstVertex;
+  const int n = static_cast<int>(queued.count);
+  const PolygonState& state = queued.state;
   std::int64_t fx[PolygonClipper::MAX_CORNERS], fy[PolygonClipper::MAX_CORNERS];
   for (int i = 0; i < n; ++i) {
     fx[i] = std::lrint(v[i].x * static_cast<float>(SUBPIXEL));
@@ -301,15 +314,13 @@ void Rasterizer::Setup(const PolygonVertex* v, int n, const PolygonState& state)
     s.kind = s.perspective ? ShadeKind::TEXTURED_PERSPECTIVE : ShadeKind::TEXTURED_AFFINE;
   p.span = SpanKernels::Select(s.kind);
 
-  Pass& pass = passes_[passCount_ - 1];
-  p.leftFirst = static_cast<std::uint32_t>(pass.edges.size());
+  p.leftFirst = queued.firstEdge;
   p.leftCount = static_cast<std::uint32_t>(leftCount);
-  pass.edges.insert(pass.edges.end(), left, left + leftCount);
-  p.rightFirst = static_cast<std::uint32_t>(pass.edges.size());
+  std::copy(left, left + leftCount, pass.edges.begin() + p.leftFirst);
+  p.rightFirst = p.leftFirst + p.leftCount;
   p.rightCount = static_cast<std::uint32_t>(rightCount);
-  pass.edges.insert(pass.edges.end(), right, right + rightCount);
-  pass.anyDepthWrite = pass.anyDepthWrite || s.depthWrite;
-  pass.polygons.push_back(p);
+  std::copy(right, right + rightCount, pass.edges.begin() + p.rightFirst);
+  pass.polygons[index] = p;
 }
 
 void Rasterizer::DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
@@ -409,8 +420,29 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
   if (passCount_ == 0 || drawn_) return;
   drawn_ = true;
   if (target.Width() != width_ || target.Height() != height_ || width_ == 0 || height_ == 0) return;
+  // Set-up first, every pass's polygons in chunks; a polygon that draws nothing keeps empty rows.
+  constexpr std::size_t SETUP_CHUNK = 32;
+  setupChunks_.clear();
+  for (std::size_t k = 0; k < passCount_; ++k) {
+    Pass& pass = passes_[k];
+    pass.polygons.assign(pass.queued.size(), Prepared{});
+    pass.edges.resize(pass.queued.empty() ? 0 : pass.queued.back().firstEdge + pass.queued.back().count);
+    for (std::size_t first = 0; first < pass.queued.size(); first += SETUP_CHUNK)
+      setupChunks_.push_back({k, first});
+  }
+  pool.ParallelFor(static_cast<int>(setupChunks_.size()), [&](int chunk, int) {
+    const auto [k, first] = setupChunks_[static_cast<std::size_t>(chunk)];
+    Pass& pass = passes_[k];
+    for (std::size_t i = first; i < std::min(first + SETUP_CHUNK, pass.queued.size()); ++i) Setup(pass, i);
+  });
   bool anyDepthWrite = false;
-  for (std::size_t k = 0; k < passCount_; ++k) anyDepthWrite = anyDepthWrite || passes_[k].anyDepthWrite;
+  for (std::size_t k = 0; k < passCount_; ++k) {
+    Pass& pass = passes_[k];
+    pass.anyDepthWrite = std::any_of(pass.polygons.begin(), pass.polygons.end(), [](const Prepared& p) {
+      return p.shade.depthWrite && p.rowMin <= p.rowMax;
+    });
+    anyDepthWrite = anyDepthWrite || pass.anyDepthWrite;
+  }
   scratch_.resize(std::max<std::size_t>(scratch_.size(), static_cast<std::size_t>(pool.Threads())));
   for (Scratch& s : scratch_) {
     const std::size_t accSize = static_cast<std::size_t>(BAND_ROWS) * accStride_;

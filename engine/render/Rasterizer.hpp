@@ -7,15 +7,17 @@
 // polygon only if that edge is a left edge or a horizontal top edge. Polygons that share an edge
 // therefore cover each pixel along it exactly once.
 //
-// Polygons come in passes (a camera's list, then canvases over it), all for one target. The target
-// is split into bands of rows, and the bands into contiguous runs that shrink as the estimated work
-// left does, which the threads take in order: one fork and join draws every pass. Each band is drawn into the
+// Polygons come in passes (a camera's list, then canvases over it), all for one target; they are
+// kept as they come and set up in parallel when the passes are drawn. The target is split into
+// bands of rows, and the bands into contiguous runs that shrink as the estimated work left does,
+// which the threads take in order: one loop sets up every pass, one draws them. Each band is drawn into the
 // thread's own accumulation rows, a pass's polygons front to back (see SpanKernels), then resolved
 // over the pass's background (or what the earlier passes left) into the target. A pixel's value
 // never depends on the band split or the thread count.
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/render/CameraParams.hpp"
@@ -53,8 +55,6 @@ class Rasterizer {
   // cover earlier ones. Polygons outside the target, facing away when culled, or without area are
   // dropped.
   void AddPolygon(const PolygonVertex* vertices, int count, const PolygonState& state);
-  // Polygons of the current (or last drawn) pass.
-  std::size_t PolygonCount() const { return passCount_ == 0 ? 0 : passes_[passCount_ - 1].polygons.size(); }
   // Ends the current pass: its polygons go over this background.
   void End(const Background& background);
   bool Pending() const { return passCount_ > 0 && !drawn_; }
@@ -77,11 +77,19 @@ class Rasterizer {
     std::int32_t width = 0;  // of the bounding box, in pixels, for estimating the work of a band
     std::uint32_t leftFirst = 0, leftCount = 0, rightFirst = 0, rightCount = 0;
   };
+  // A polygon as it was added: its corners in the pass's vertices, and where its edges will go.
+  struct Queued {
+    PolygonState state;
+    std::uint32_t firstVertex = 0, count = 0, firstEdge = 0;
+  };
   struct Pass {
+    std::vector<Queued> queued;
+    std::vector<PolygonVertex> vertices;
+    // Set up in Execute, one for each queued polygon (rows -1 when it draws nothing).
     std::vector<Prepared> polygons;
     std::vector<ChainEdge> edges;
     Background background;
-    bool anyDepthWrite = false;
+    bool anyDepthWrite = false;  // found after set-up
   };
   // One per thread, on cache lines of its own: the touched columns change with every span.
   struct alignas(64) Scratch {
@@ -94,7 +102,8 @@ class Rasterizer {
     }
   };
 
-  void Setup(const PolygonVertex* v, int n, const PolygonState& state);
+  // Sets up a queued polygon of the pass into its Prepared slot and its edges.
+  void Setup(Pass& pass, std::size_t index) const;
   void DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const;
   void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
                    bool depthOnly) const;
@@ -109,6 +118,7 @@ class Rasterizer {
   std::size_t passCount_ = 0;
   bool drawn_ = false;
   std::vector<Scratch> scratch_;
+  std::vector<std::pair<std::size_t, std::size_t>> setupChunks_;  // pass, first polygon
   std::vector<double> bandWork_;
   std::vector<int> runStart_;
 };

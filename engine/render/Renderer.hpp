@@ -33,14 +33,11 @@ class Renderer {
   void RenderCanvas(const DrawList& list, RenderTexture& target);
 
   // Between BeginFrame and EndFrame, renders into one target are set up as they come and drawn
-  // together at the end, in order, with one fork and join of the threads; the target holds them
+  // together at the end, in order, by the threads (one loop sets them up, one draws); the target holds them
   // only after EndFrame. Rendering into another target first draws what is waiting. The textures
   // the lists use must live until then.
   void BeginFrame();
   void EndFrame();
-
-  // Polygons that reached the rasterizer in the last render (after clipping and culling).
-  std::size_t LastPolygonCount() const { return rasterizer_.PolygonCount(); }
 
  private:
   void Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
