@@ -391,6 +391,10 @@ void Rasterizer::DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTe
 }
 
 void Rasterizer::SplitBands(int bands, int threads) {
+  if (threads == 1) {
+    runStart_ = {0, bands};
+    return;
+  }
   // A band costs a little for itself and, for every polygon crossing it, its rows times its width.
   bandWork_.assign(static_cast<std::size_t>(bands), static_cast<double>(width_) * 0.05 * BAND_ROWS);
   for (std::size_t k = 0; k < passCount_; ++k)
@@ -408,7 +412,7 @@ void Rasterizer::SplitBands(int bands, int threads) {
   double left = total, run = 0.0;
   for (int band = 0; band < bands; ++band) {
     run += bandWork_[static_cast<std::size_t>(band)];
-    if (threads == 1 || run >= left / (2.0 * threads) || band + 1 == bands) {
+    if (run >= left / (2.0 * threads) || band + 1 == bands) {
       runStart_.push_back(band + 1);
       left -= run;
       run = 0.0;
