@@ -1,5 +1,9 @@
 #include "engine/assets/Resources.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +106,11 @@ std::size_t Resources::UnloadUnusedAssets() {
         ++it;
       }
   }
+#ifdef __GLIBC__
+  // The allocator keeps freed pictures and sounds for reuse; hand their pages back to the system,
+  // so that a level's footprint is what it holds, not the largest one before it.
+  if (dropped > 0) malloc_trim(0);
+#endif
   return dropped;
 }
 

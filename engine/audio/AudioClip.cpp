@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -22,28 +23,37 @@ bool StartsWith(std::span<const std::uint8_t> bytes, const char* magic) {
   return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
-// The samples as 16-bit values when every one of them is a whole number of 1/32768 steps; else empty.
-std::vector<std::int16_t> Exact16(const std::vector<float>& samples) {
-  std::vector<std::int16_t> out(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    const float scaled = samples[i] * 32768.0f;
-    if (!(scaled >= -32768.0f && scaled <= 32767.0f) || scaled != std::nearbyint(scaled)) return {};
-    out[i] = static_cast<std::int16_t>(scaled);
+// Whether every sample is a whole number of 1/32768 steps in the 16-bit range.
+bool Exact16(const std::vector<float>& samples) {
+  for (float sample : samples) {
+    const float scaled = sample * 32768.0f;
+    if (!(scaled >= -32768.0f && scaled <= 32767.0f) || scaled != std::nearbyint(scaled)) return false;
   }
+  return true;
+}
+
+// The samples in 16 bits, rounded to the nearest step and clipped to the range.
+std::vector<std::int16_t> To16(const std::vector<float>& samples) {
+  std::vector<std::int16_t> out(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    out[i] =
+        static_cast<std::int16_t>(std::clamp(std::nearbyint(samples[i] * 32768.0f), -32768.0f, 32767.0f));
   return out;
 }
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> data, int channels, int frequency,
-                     int sourceFrequency)
+                     int sourceFrequency, bool lossySource)
     : name_(std::move(name)),
-      pcm16_(Exact16(data)),
       frames_(static_cast<std::int64_t>(data.size()) / channels),
       channels_(channels),
       frequency_(frequency),
       sourceFrequency_(sourceFrequency) {
-  if (pcm16_.empty()) float_ = std::move(data);
+  if (lossySource || Exact16(data))
+    pcm16_ = To16(data);
+  else
+    float_ = std::move(data);
 }
 
 std::vector<float> AudioClip::CopySamples() const {
@@ -70,7 +80,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromMemory(std::span<const std::uint
     return fail("unknown format (expected WAV or Ogg Vorbis)");
   }
   if (ResampledFrames(pcm.Frames(), pcm.frequency, sampleRate) > MAX_AUDIO_FRAMES) return fail("too long");
-  auto clip = FromSamples(name, pcm.samples, pcm.channels, pcm.frequency, sampleRate);
+  auto clip = Make(name, pcm.samples, pcm.channels, pcm.frequency, sampleRate, StartsWith(bytes, "OggS"));
   if (!clip) return fail("unsupported layout");
   error.clear();
   return clip;
@@ -100,12 +110,18 @@ std::shared_ptr<const AudioClip> AudioClip::FromFile(const std::filesystem::path
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::span<const float> interleaved,
                                                         int channels, int frequency, int sampleRate) {
+  return Make(std::move(name), interleaved, channels, frequency, sampleRate, false);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, std::span<const float> interleaved,
+                                                 int channels, int frequency, int sampleRate,
+                                                 bool lossySource) {
   if ((channels != 1 && channels != 2) || !ValidRate(frequency) || !ValidRate(sampleRate)) return nullptr;
   const auto frames = static_cast<std::int64_t>(interleaved.size()) / channels;
   if (frames == 0 || ResampledFrames(frames, frequency, sampleRate) > MAX_AUDIO_FRAMES) return nullptr;
   std::vector<float> data = ResamplePeriodic(interleaved, channels, frequency, sampleRate);
   return std::shared_ptr<const AudioClip>(
-      new AudioClip(std::move(name), std::move(data), channels, sampleRate, frequency));
+      new AudioClip(std::move(name), std::move(data), channels, sampleRate, frequency, lossySource));
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // A sound decoded once into PCM at the mixer's output rate, shared read-only by every source that
 // plays it (also from the audio thread). A sound with no finer steps than 16 bits (every 16-bit file
-// at the output rate) is kept in 16 bits, half the memory of floats and exactly the same samples.
+// at the output rate) is kept in 16 bits, half the memory of floats and exactly the same samples; so
+// is an Ogg Vorbis sound, rounded to 16 bits (its coding noise lies far above that step).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,7 +49,11 @@ class AudioClip : public Asset {
   static constexpr std::uintmax_t MAX_FILE_BYTES = 256u << 20;
 
  private:
-  AudioClip(std::string name, std::vector<float> data, int channels, int frequency, int sourceFrequency);
+  AudioClip(std::string name, std::vector<float> data, int channels, int frequency, int sourceFrequency,
+            bool lossySource);
+  // FromSamples, and for a lossy source (Ogg Vorbis) the samples rounded to 16 bits.
+  static std::shared_ptr<const AudioClip> Make(std::string name, std::span<const float> interleaved,
+                                               int channels, int frequency, int sampleRate, bool lossySource);
 
   std::string name_;
   std::vector<std::int16_t> pcm16_;

@@ -314,6 +314,9 @@ TEST(AudioClipOgg, DecodesTheFixtureAtItsOwnRateAndResampled) {
     EXPECT_NEAR(ToneAmplitude(*clip, 1, 660), 0.25, 0.02);
     EXPECT_LT(ToneAmplitude(*clip, 0, 660), 0.02);
     EXPECT_LT(ToneAmplitude(*clip, 1, 440), 0.02);
+    // Kept in 16 bits, each sample the nearest step to what the decoder gave.
+    EXPECT_EQ(clip->Float().size(), 0u);
+    ASSERT_EQ(clip->Pcm16().size(), static_cast<std::size_t>(clip->Samples() * clip->Channels()));
   }
 }
 
