@@ -8,9 +8,11 @@
 namespace engine {
 namespace {
 
-// How long an idle participant keeps checking before it sleeps: long enough to span the gap
-// between two passes or frames drawn back to back, short enough to cost little at 60 frames a second.
-constexpr auto SPIN = std::chrono::microseconds(250);
+// How long an idle participant keeps checking before it sleeps. After a loop, briefly: frames drawn
+// back to back find the workers awake, while a frame every 16 ms costs them little. After an alert,
+// long enough for the coming loop's set-up.
+constexpr auto SPIN_AFTER_LOOP = std::chrono::microseconds(50);
+constexpr auto SPIN_AFTER_ALERT = std::chrono::microseconds(2000);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -20,10 +22,10 @@ void Relax() {
 #endif
 }
 
-// Waits until value differs from seen: spins for SPIN, then sleeps. Returns the new value.
+// Waits until value differs from seen: spins for `spin`, then sleeps. Returns the new value.
 template <typename T>
-T AwaitChange(const std::atomic<T>& value, T seen) {
-  const auto until = std::chrono::steady_clock::now() + SPIN;
+T AwaitChange(const std::atomic<T>& value, T seen, std::chrono::microseconds spin) {
+  const auto until = std::chrono::steady_clock::now() + spin;
   for (int i = 0;; ++i) {
     const T now = value.load(std::memory_order_acquire);
     if (now != seen) return now;
@@ -65,13 +67,18 @@ void ThreadPool::RunShare(int thread) {
 
 void ThreadPool::WorkerLoop(int thread) {
   std::uint32_t signal = 0, loop = 0;
+  auto spin = SPIN_AFTER_LOOP;
   for (;;) {
-    signal = AwaitChange(signal_, signal);
+    signal = AwaitChange(signal_, signal, spin);
     if (stopping_.load(std::memory_order_relaxed)) return;
-    // An alert only: keep watching (spinning first, again).
     const std::uint32_t next = loop_.load(std::memory_order_acquire);
-    if (next == loop) continue;
+    if (next == loop) {
+      // An alert only: the loop is coming, keep watching.
+      spin = SPIN_AFTER_ALERT;
+      continue;
+    }
     loop = next;
+    spin = SPIN_AFTER_LOOP;
     RunShare(thread);
     if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
   }
@@ -93,7 +100,8 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int, int)>& bod
   signal_.fetch_add(1, std::memory_order_release);
   signal_.notify_all();
   RunShare(0);
-  for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;) AwaitChange(busy_, busy);
+  for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;)
+    AwaitChange(busy_, busy, SPIN_AFTER_ALERT);
   body_ = nullptr;
 }
 
