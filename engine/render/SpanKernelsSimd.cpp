@@ -163,6 +163,69 @@ HWY_INLINE VU Vertical(VU top, VU bottom, VU upper, VU lower) {
   return T == Tint::PLAIN ? hn::ShiftRight<12>(sum) : hn::ShiftRight<20>(sum);
 }
 
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
+// On x86 the sample is made with multiply-adds of byte pairs (across each row) and of word pairs
+// (between the rows), one channel per 16-bit or 32-bit lane: the same integers as Vertical below,
+// in fewer instructions. Every step works within 128-bit blocks, on pixels 0, 1, 4, 5 ("low") and
+// 2, 3, 6, 7 ("high") of each 256 bits, and the final packs put the pixels back in order. The
+// instructions are named once for either width.
+#if HWY_TARGET == HWY_AVX2
+using Raw = __m256i;
+#define SCRAPBEAT_X86(op) _mm256_##op
+template <int kLane>
+HWY_INLINE Raw Spread32(Raw a) {
+  return _mm256_shuffle_epi32(a, kLane * 0x55);
+}
+#else
+using Raw = __m512i;
+#define SCRAPBEAT_X86(op) _mm512_##op
+template <int kLane>
+HWY_INLINE Raw Spread32(Raw a) {
+  return _mm512_shuffle_epi32(a, static_cast<_MM_PERM_ENUM>(kLane * 0x55));
+}
+#endif
+
+template <Tint T>
+HWY_INLINE VU BilinearPixels(const ShadeParams& p, VU lowLeft, VU lowRight, VU highLeft, VU highRight, VU wx,
+                             VU wy) {
+  const DU d;
+  const VU m64 = hn::Set(d, 64u);
+  // Across each row: byte pairs (left, right) times (64 - wx, wx), one channel a 16-bit lane.
+  const VU across = hn::Or(hn::Sub(m64, wx), hn::ShiftLeft<8>(wx));
+  const VU h = hn::Or(across, hn::ShiftLeft<16>(across));
+  const Raw hLow = SCRAPBEAT_X86(unpacklo_epi32)(h.raw, h.raw),
+            hHigh = SCRAPBEAT_X86(unpackhi_epi32)(h.raw, h.raw);
+  const Raw topLow =
+      SCRAPBEAT_X86(maddubs_epi16)(SCRAPBEAT_X86(unpacklo_epi8)(lowLeft.raw, lowRight.raw), hLow);
+  const Raw topHigh =
+      SCRAPBEAT_X86(maddubs_epi16)(SCRAPBEAT_X86(unpackhi_epi8)(lowLeft.raw, lowRight.raw), hHigh);
+  const Raw bottomLow =
+      SCRAPBEAT_X86(maddubs_epi16)(SCRAPBEAT_X86(unpacklo_epi8)(highLeft.raw, highRight.raw), hLow);
+  const Raw bottomHigh =
+      SCRAPBEAT_X86(maddubs_epi16)(SCRAPBEAT_X86(unpackhi_epi8)(highLeft.raw, highRight.raw), hHigh);
+  // Between the rows: word pairs (top, bottom) times (64 - wy, wy), times the channel's factor.
+  const VU between = hn::Or(hn::Sub(m64, wy), hn::ShiftLeft<16>(wy));
+  Raw v[4] = {Spread32<0>(between.raw), Spread32<1>(between.raw), Spread32<2>(between.raw),
+              Spread32<3>(between.raw)};
+  if (T != Tint::PLAIN) {
+    HWY_ALIGN const std::uint32_t pairs[4] = {p.factor[0] * 0x10001u, p.factor[1] * 0x10001u,
+                                              p.factor[2] * 0x10001u, p.factor[3] * 0x10001u};
+    const VU factors = hn::LoadDup128(d, pairs);
+    for (Raw& weights : v) weights = SCRAPBEAT_X86(mullo_epi16)(weights, factors.raw);
+  }
+  Raw channels[4] = {
+      SCRAPBEAT_X86(madd_epi16)(SCRAPBEAT_X86(unpacklo_epi16)(topLow, bottomLow), v[0]),    // pixel 0 (and 4)
+      SCRAPBEAT_X86(madd_epi16)(SCRAPBEAT_X86(unpackhi_epi16)(topLow, bottomLow), v[1]),    // pixel 1
+      SCRAPBEAT_X86(madd_epi16)(SCRAPBEAT_X86(unpacklo_epi16)(topHigh, bottomHigh), v[2]),  // pixel 2
+      SCRAPBEAT_X86(madd_epi16)(SCRAPBEAT_X86(unpackhi_epi16)(topHigh, bottomHigh), v[3])};  // pixel 3
+  for (Raw& c : channels)
+    c = T == Tint::PLAIN ? SCRAPBEAT_X86(srli_epi32)(c, 12) : SCRAPBEAT_X86(srli_epi32)(c, 20);
+  return VU{SCRAPBEAT_X86(packus_epi16)(SCRAPBEAT_X86(packus_epi32)(channels[0], channels[1]),
+                                        SCRAPBEAT_X86(packus_epi32)(channels[2], channels[3]))};
+}
+#undef SCRAPBEAT_X86
+#endif
+
 // Bilinear samples of the pixels whose 1/64-texel positions are (tx, ty), composited under acc.
 // Groups whose four texels are all transparent leave acc as it is.
 template <Tint T>
@@ -176,6 +239,12 @@ HWY_INLINE void SampleUnder(const ShadeParams& p, std::uint32_t* acc, VI tx, VI 
   if (AllZero(hn::Or(hn::Or(lowLeft, lowRight), hn::Or(highLeft, highRight)))) return;
   const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
   const VU wx = hn::And(hn::BitCast(d, tx), m63), wy = hn::And(hn::BitCast(d, ty), m63);
+#if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
+  (void)m64;
+  (void)field;
+  const VU src = BilinearPixels<T>(p, lowLeft, lowRight, highLeft, highRight, wx, wy);
+  StoreAcc(acc, a, AllZero(a) ? src : Under(a, src), valid);
+#else
   const VU ix = hn::Sub(m64, wx), iy = hn::Sub(m64, wy);
   // Across each row first, two channels at a time (each field at most 255 * 64).
   const VU topEven = hn::Add(hn::Mul(EvenPair(lowLeft), ix), hn::Mul(EvenPair(lowRight), wx));
@@ -200,6 +269,7 @@ HWY_INLINE void SampleUnder(const ShadeParams& p, std::uint32_t* acc, VI tx, VI 
   const VU alpha = Vertical<T>(hn::ShiftRight<16>(topOdd), hn::ShiftRight<16>(bottomOdd), upper[3], lower[3]);
   const VU srcEven = hn::Or(r, hn::ShiftLeft<16>(b)), srcOdd = hn::Or(g, hn::ShiftLeft<16>(alpha));
   StoreAcc(acc, a, AllZero(a) ? Join(srcEven, srcOdd) : UnderPairs(a, srcEven, srcOdd), valid);
+#endif
 }
 
 constexpr std::int64_t LANE_SAFE = std::int64_t{1} << 30;
