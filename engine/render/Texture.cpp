@@ -147,6 +147,9 @@ void Texture::Adopt(const std::uint8_t* rgba, int width, int height, bool topFir
     bands_.push_back(band.first);
     bands_.push_back(band.last);
   }
+  allVisible_ = true;
+  for (std::size_t b = 0; b < bands_.size(); b += 2)
+    allVisible_ = allVisible_ && bands_[b] == 0 && bands_[b + 1] == width_ - 1;
   std::memcpy(texels_.data(), texels_.data() + stride, static_cast<std::size_t>(stride) * 4);
   std::memcpy(texels_.data() + static_cast<std::size_t>(height_ + 1) * stride,
               texels_.data() + static_cast<std::size_t>(height_) * stride,

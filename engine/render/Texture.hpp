@@ -74,10 +74,11 @@ class Texture {
   RowSpan VisibleSpan(int y) const { return spans_[static_cast<std::size_t>(y)]; }
   // The same for bands of VISIBLE_BAND_ROWS rows (the last may be shorter): band b covers rows
   // b * VISIBLE_BAND_ROWS on, as first and last column pairs. Lets the renderer skip whole groups
-  // of samples that read only transparent texels without reading them.
+  // of samples that read only transparent texels without reading them. Null when every band is
+  // visible from edge to edge (nothing to skip, nothing to check).
   static constexpr int VISIBLE_BAND_SHIFT = 3;
   static constexpr int VISIBLE_BAND_ROWS = 1 << VISIBLE_BAND_SHIFT;
-  const std::int32_t* VisibleBands() const { return bands_.data(); }
+  const std::int32_t* VisibleBands() const { return allVisible_ ? nullptr : bands_.data(); }
 
  private:
   // Builds the sampled texels and row spans from RGBA bytes, image rows top first or bottom first.
@@ -89,6 +90,7 @@ class Texture {
   std::vector<std::uint32_t> texels_;
   std::vector<RowSpan> spans_;
   std::vector<std::int32_t> bands_;
+  bool allVisible_ = false;
   std::uint64_t version_ = 0;
 };
 

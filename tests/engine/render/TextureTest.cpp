@@ -132,6 +132,14 @@ TEST(Texture, ApplyMeasuresTheVisibleTexelsOfEachRow) {
   EXPECT_LT(t.VisibleSpan(1).last, t.VisibleSpan(1).first);
   EXPECT_EQ(t.VisibleSpan(2).first, 5);
   EXPECT_EQ(t.VisibleSpan(2).last, 5);
+  // One band of rows here: columns 1..5 are visible, so the renderer gets the bands to check.
+  ASSERT_NE(t.VisibleBands(), nullptr);
+  EXPECT_EQ(t.VisibleBands()[0], 1);
+  EXPECT_EQ(t.VisibleBands()[1], 5);
+  // Visible from edge to edge in every band (even at the faintest alpha): nothing to check.
+  for (int y = 0; y < 3; ++y) t.SetPixel32(0, y, {0, 0, 0, 1});
+  t.Apply();
+  EXPECT_EQ(t.VisibleBands(), nullptr);
 }
 
 TEST(Texture, PremultiplyRoundTripsOpaqueAndNearlyRoundTripsTranslucent) {
