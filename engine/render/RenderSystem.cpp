@@ -50,7 +50,7 @@ void RenderSystem::Render() {
 void RenderSystem::RenderScreen() {
   if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
     screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
-  // The camera's pass and the overlays' are drawn together, with one fork and join of the threads.
+  // The camera's pass and the overlays' are set up and drawn together by the render threads.
   renderer_.BeginFrame();
   if (Camera* main = Camera::Main())
     RenderCamera(*main, screen_);
