@@ -26,12 +26,14 @@ configure() {
 
 # GoogleTest for the renderer's tests under node, from the sources Debian's googletest package
 # installs (single-threaded, as the build is), with its own stamp.
+# Its exceptions are WebAssembly's own, as the game's are (cmake/Web.cmake).
 gtest_stamp="$prefix/.built-gtest"
-gtest_version=$(dpkg-query -W -f '${Version}' googletest)
-if [ ! -f "$gtest_stamp" ] || [ "$(cat "$gtest_stamp")" != "$gtest_version" ]; then
+gtest_want="$(dpkg-query -W -f '${Version}' googletest) wasm-exceptions"
+if [ ! -f "$gtest_stamp" ] || [ "$(cat "$gtest_stamp")" != "$gtest_want" ]; then
+  rm -rf "$root/build-gtest"
   configure /usr/src/googletest "$root/build-gtest" -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=ON \
-    -DCMAKE_CXX_FLAGS="-O2 -fexceptions"
-  echo "$gtest_version" >"$gtest_stamp"
+    -DCMAKE_CXX_FLAGS="-O2 -fwasm-exceptions"
+  echo "$gtest_want" >"$gtest_stamp"
 fi
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
