@@ -6,11 +6,8 @@
 #include <string>
 
 #include "engine/audio/AudioClip.hpp"
-#include "engine/core/Log.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (engine::Log::Echo(false), true);
-  (void)quiet;
   std::string error;
   auto clip = engine::AudioClip::FromMemory(std::span(data, size), "fuzz", 48000, error);
   if (!clip && error.empty()) std::abort();

@@ -4,13 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.hpp"
 #include "engine/platform/UrlPolicy.hpp"
 #include "game/services/SDKController.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (engine::Log::Echo(false), true);
-  (void)quiet;
   const std::string own = "com.scrapbeat.diary";
   std::string wrapped = "{\"apps\":" + std::string(reinterpret_cast<const char*>(data), size) + "}";
   auto apps = game::SDKController::ParseApps(wrapped, own, "fuzz");

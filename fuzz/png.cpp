@@ -3,12 +3,9 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/core/Log.hpp"
 #include "engine/render/Texture.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (engine::Log::Echo(false), true);
-  (void)quiet;
   engine::Texture texture;
   if (texture.LoadPngFromMemory(std::span(data, size), "fuzz") &&
       std::int64_t{texture.Width()} * texture.Height() > engine::Texture::MAX_DECODED_PIXELS)

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Log.hpp"
 #include "engine/platform/PrefsStore.hpp"
 
 namespace {
@@ -24,8 +23,6 @@ const std::filesystem::path& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (engine::Log::Echo(false), true);
-  (void)quiet;
   const std::filesystem::path& folder = Folder();
   for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove(entry.path());
   std::ofstream(folder / engine::PrefsStore::FILE_NAME, std::ios::binary)

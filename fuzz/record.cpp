@@ -4,13 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "game/core/UserData.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static bool quiet = (engine::Log::Echo(false), true);
-  (void)quiet;
   engine::PrefsStore store;
   engine::Prefs::Use(&store);
   store.SetString(game::UserData::KEY, std::string(reinterpret_cast<const char*>(data), size));

@@ -10,12 +10,10 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
-#include "engine/core/Log.hpp"
 #include "game/core/RegisterGameTypes.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = [] {
-    engine::Log::Echo(false);
     std::string pattern = (std::filesystem::temp_directory_path() / "scrapbeat-fuzz-XXXXXX").string();
     engine::Resources::SetRoot(::mkdtemp(pattern.data()));
     game::RegisterAllTypes(48000);

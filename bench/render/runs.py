@@ -55,9 +55,9 @@ def main():
     parser.add_argument("--repetitions", type=int, default=3, help="repetitions within a run (median kept)")
     args = parser.parse_args()
     runs = [one_run(args.binary, args.repetitions) for _ in range(args.runs)]
-    missing = [key for key, _ in [((s, l), g) for s, l, g in GOALS] if any(key not in r for r in runs)]
-    if missing:
-        sys.exit(f"render_bench did not report {missing[0]}")
+    for scene, label in [(s, l) for s, l, _ in GOALS] + [(s, l) for s in ("opaque", "translucent") for l in REPORTED]:
+        if any((scene, label) not in r for r in runs):
+            sys.exit(f"render_bench did not report '{label}' for the {scene} scene")
 
     def summary(key):
         values = [r[key] for r in runs]

@@ -37,7 +37,7 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(Mixer& mixer, std::string& erro
     return nullptr;
   }
   SDL_PauseAudioDevice(device, 0);
-  return std::unique_ptr<SdlAudioSink>(new SdlAudioSink(device, obtained.samples));
+  return std::unique_ptr<SdlAudioSink>(new SdlAudioSink(device));
 }
 
 SdlAudioSink::~SdlAudioSink() {

@@ -23,16 +23,12 @@ class SdlAudioSink final : public AudioSink {
   bool Paused() const override { return paused_; }
   bool IsDevice() const override { return true; }
 
-  // Frames per callback, as the device granted.
-  int BufferFrames() const { return bufferFrames_; }
-
   static constexpr int REQUESTED_BUFFER_FRAMES = 512;
 
  private:
-  SdlAudioSink(std::uint32_t device, int bufferFrames) : device_(device), bufferFrames_(bufferFrames) {}
+  explicit SdlAudioSink(std::uint32_t device) : device_(device) {}
 
   std::uint32_t device_;
-  int bufferFrames_;
   bool paused_ = false;
 };
 

@@ -51,8 +51,6 @@ class PrefsStore {
 
   // The stored text that Save writes.
   std::string Serialize() const;
-  // `prefs.json` in the data folder; empty for a memory-only store.
-  const std::filesystem::path& FilePath() const { return file_; }
 
  private:
   // CORRUPT: not read and set aside; KEPT: not read and still in place.

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <mutex>
 
 #include "engine/core/Log.hpp"
@@ -16,16 +15,6 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void LogFailure(const std::string& url, const std::string& error) {
-  Log::Warning("WebRequest: GET " + url + " failed: " + error);
-}
-
-std::string TimedOut(double seconds) {
-  char text[64];
-  std::snprintf(text, sizeof text, "timed out after %g s", seconds);
-  return text;
-}
 
 // Time-outs are kept within a day so the deadline arithmetic cannot overflow.
 Clock::duration TimeoutOf(const WebRequestOptions& options) {
@@ -178,11 +167,7 @@ bool WebRequests::EndHop(Transfer& transfer, int curlCode) {
 }
 
 void WebRequests::Poll() {
-  for (auto& failed : failed_) {
-    LogFailure(failed.request->Url(), failed.error);
-    failed.request->Finish(WebResult::CONNECTION_ERROR, 0, std::move(failed.error), {});
-  }
-  failed_.clear();
+  EndRefused();
   if (transfers_.empty()) return;
 
   int running = 0;

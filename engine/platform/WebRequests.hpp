@@ -43,6 +43,10 @@ class WebRequests {
   // The policy's verdict on a URL that may be opened now; nothing when policy refuses it or the
   // network is down, and the request is then kept to fail at the next Poll().
   std::optional<UrlPolicy::Verdict> Admit(const std::string& url, const std::shared_ptr<WebRequest>& request);
+  // Ends the requests Admit refused, each with a connection error and a logged warning.
+  void EndRefused();
+  static void LogFailure(const std::string& url, const std::string& error);
+  static std::string TimedOut(double seconds);
   bool StartHop(Transfer& transfer);
   // Handles the end of one hop: true when the request is now done, false when it follows a redirect.
   bool EndHop(Transfer& transfer, int curlCode);

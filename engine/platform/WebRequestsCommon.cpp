@@ -1,7 +1,9 @@
-// What both transfer backends (libcurl natively, fetch in the browser) share: the network switch
-// and the checks made before anything is opened.
+// What both transfer backends (libcurl natively, fetch in the browser) share: the network switch,
+// the checks made before anything is opened and the way failures are told.
 #include <atomic>
+#include <cstdio>
 
+#include "engine/core/Log.hpp"
 #include "engine/platform/WebRequests.hpp"
 
 namespace engine {
@@ -31,6 +33,24 @@ std::optional<UrlPolicy::Verdict> WebRequests::Admit(const std::string& url,
     return std::nullopt;
   }
   return verdict;
+}
+
+void WebRequests::EndRefused() {
+  for (auto& failed : failed_) {
+    LogFailure(failed.request->Url(), failed.error);
+    failed.request->Finish(WebResult::CONNECTION_ERROR, 0, std::move(failed.error), {});
+  }
+  failed_.clear();
+}
+
+void WebRequests::LogFailure(const std::string& url, const std::string& error) {
+  Log::Warning("WebRequest: GET " + url + " failed: " + error);
+}
+
+std::string WebRequests::TimedOut(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "timed out after %g s", seconds);
+  return text;
 }
 
 }  // namespace engine

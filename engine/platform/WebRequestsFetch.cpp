@@ -8,10 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/Log.hpp"
 #include "engine/platform/UrlPolicy.hpp"
 #include "engine/platform/WebRequests.hpp"
 
@@ -19,16 +17,6 @@ namespace engine {
 namespace {
 
 int nextFetchId = 1;
-
-void LogFailure(const std::string& url, const std::string& error) {
-  Log::Warning("WebRequest: GET " + url + " failed: " + error);
-}
-
-std::string TimedOut(double seconds) {
-  char text[64];
-  std::snprintf(text, sizeof text, "timed out after %g s", seconds);
-  return text;
-}
 
 // Starts one fetch; its outcome is kept in Module.scrapbeatFetches[id] until taken.
 // clang-format off
@@ -171,11 +159,7 @@ void WebRequests::Finish(Transfer& transfer, WebResult result, long responseCode
 }
 
 void WebRequests::Poll() {
-  for (auto& failed : failed_) {
-    LogFailure(failed.request->Url(), failed.error);
-    failed.request->Finish(WebResult::CONNECTION_ERROR, 0, std::move(failed.error), {});
-  }
-  failed_.clear();
+  EndRefused();
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     Transfer& transfer = **it;
     if (!FetchDone(transfer.id)) {

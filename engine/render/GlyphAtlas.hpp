@@ -32,7 +32,6 @@ class GlyphAtlas {
  public:
   GlyphAtlas(Font& font, int pixelSize);
 
-  int PixelSize() const { return pixelSize_; }
   // Distances from the baseline in pixels (descender is negative) and the baseline-to-baseline step.
   int Ascender() const { return ascender_; }
   int Descender() const { return descender_; }

@@ -44,7 +44,6 @@ void RenderSystem::Render() {
     if (camera->IsActiveAndEnabled() && camera->targetTexture)
       RenderCamera(*camera, camera->targetTexture->texture);
   if (renderScreenEveryFrame) RenderScreen();
-  ++frames_;
 }
 
 void RenderSystem::RenderScreen() {

@@ -35,9 +35,6 @@ class RenderSystem : public System {
 
   // The framebuffer of the last frame, at the screen resolution.
   RenderTexture& Screen() { return screen_; }
-  Renderer& GetRenderer() { return renderer_; }
-  // Frames rendered so far (a test or the harness can tell whether a frame was drawn).
-  long FramesRendered() const { return frames_; }
 
  private:
   Renderer renderer_;
@@ -45,7 +42,6 @@ class RenderSystem : public System {
   DrawList list_;
   std::vector<Overlay> overlays_;
   RenderSystem* previous_ = nullptr;
-  long frames_ = 0;
 };
 
 // Registers the render components and the sprite, texture, material and render-texture assets.

@@ -147,11 +147,8 @@ void Renderer::EndPass(const Background& background) {
 
 void Renderer::Render(const CameraParams& camera, const DrawList& list, RenderTexture& target) {
   BeginPass(target);
-  const glm::ivec2 size(targetWidth_, targetHeight_);
   const glm::mat4 view = camera.ViewMatrix();
-  const glm::mat4 viewProjection =
-      camera.ProjectionMatrix(size.y > 0 ? static_cast<float>(size.x) / static_cast<float>(size.y) : 1.0f) *
-      view;
+  const glm::mat4 viewProjection = camera.ViewProjection({targetWidth_, targetHeight_});
   const auto items = list.Items();
   order_.clear();
   depthKeys_.assign(items.size(), 0.0f);

@@ -237,14 +237,13 @@ HWY_INLINE void SampleUnder(const ShadeParams& p, std::uint32_t* acc, VI tx, VI 
   VU lowLeft, lowRight, highLeft, highRight;
   Fetch(p.texels, p.stride, index, lowLeft, lowRight, highLeft, highRight);
   if (AllZero(hn::Or(hn::Or(lowLeft, lowRight), hn::Or(highLeft, highRight)))) return;
-  const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
+  const VU m63 = hn::Set(d, 63u);
   const VU wx = hn::And(hn::BitCast(d, tx), m63), wy = hn::And(hn::BitCast(d, ty), m63);
 #if HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3
-  (void)m64;
-  (void)field;
   const VU src = BilinearPixels<T>(p, lowLeft, lowRight, highLeft, highRight, wx, wy);
   StoreAcc(acc, a, AllZero(a) ? src : Under(a, src), valid);
 #else
+  const VU m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
   const VU ix = hn::Sub(m64, wx), iy = hn::Sub(m64, wy);
   // Across each row first, two channels at a time (each field at most 255 * 64).
   const VU topEven = hn::Add(hn::Mul(EvenPair(lowLeft), ix), hn::Mul(EvenPair(lowRight), wx));
@@ -455,9 +454,22 @@ constexpr SimdKernels TABLE{TargetName(), Solid, Affine, Perspective, Resolve};
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
+#if HWY_ARCH_X86
+#include <cpuid.h>
+#endif
+
 namespace engine {
 
 namespace {
+
+#if HWY_ARCH_X86
+// F16C, which Highway's AVX2 target assumes, read from CPUID (clang's __builtin_cpu_supports does
+// not know it).
+bool HasF16c() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_F16C) != 0;
+}
+#endif
 
 std::vector<const SimdKernels*> Supported() {
   std::vector<const SimdKernels*> tables;
@@ -469,7 +481,7 @@ std::vector<const SimdKernels*> Supported() {
 #endif
 #if HWY_TARGETS & HWY_AVX2
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi2") &&
-      __builtin_cpu_supports("f16c"))
+      HasF16c())
     tables.push_back(&N_AVX2::TABLE);
 #endif
 #elif HWY_ARCH_ARM_A64

@@ -8,11 +8,12 @@
 namespace engine {
 namespace {
 
-// How long an idle participant keeps checking before it sleeps. After a loop, briefly: frames drawn
-// back to back find the workers awake, while a frame every 16 ms costs them little. After an alert,
-// long enough for the coming loop's set-up.
-constexpr auto SPIN_AFTER_LOOP = std::chrono::microseconds(50);
-constexpr auto SPIN_AFTER_ALERT = std::chrono::microseconds(2000);
+// How long an idle participant keeps checking before it sleeps. Between loops, briefly: frames
+// drawn back to back find the workers awake, while a frame every 16 ms costs them little. While
+// work is known to be coming (after an alert) or under way (the caller waiting for the workers),
+// long enough for a loop's set-up or its end.
+constexpr auto SPIN_BETWEEN_LOOPS = std::chrono::microseconds(50);
+constexpr auto SPIN_AWAITING_WORK = std::chrono::microseconds(2000);
 
 void Relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -67,18 +68,18 @@ void ThreadPool::RunShare(int thread) {
 
 void ThreadPool::WorkerLoop(int thread) {
   std::uint32_t signal = 0, loop = 0;
-  auto spin = SPIN_AFTER_LOOP;
+  auto spin = SPIN_BETWEEN_LOOPS;
   for (;;) {
     signal = AwaitChange(signal_, signal, spin);
     if (stopping_.load(std::memory_order_relaxed)) return;
     const std::uint32_t next = loop_.load(std::memory_order_acquire);
     if (next == loop) {
       // An alert only: the loop is coming, keep watching.
-      spin = SPIN_AFTER_ALERT;
+      spin = SPIN_AWAITING_WORK;
       continue;
     }
     loop = next;
-    spin = SPIN_AFTER_LOOP;
+    spin = SPIN_BETWEEN_LOOPS;
     RunShare(thread);
     if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
   }
@@ -101,7 +102,7 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int, int)>& bod
   signal_.notify_all();
   RunShare(0);
   for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;)
-    AwaitChange(busy_, busy, SPIN_AFTER_ALERT);
+    AwaitChange(busy_, busy, SPIN_AWAITING_WORK);
   body_ = nullptr;
 }
 

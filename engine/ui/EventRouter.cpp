@@ -74,10 +74,6 @@ void EventRouter::ApplyLayout() {
   for (Canvas* canvas : RootCanvases()) RectTransform::ApplyLayout(*canvas->GetObject());
 }
 
-ScrollRect* EventRouter::DragTarget() const {
-  return dragging_ ? dragCandidate_.Get() : nullptr;
-}
-
 void EventRouter::Input() {
   ApplyLayout();
   const InputState& input = Runtime::Current().GetInput();

@@ -51,10 +51,6 @@ class EventRouter : public System {
   // Brings every canvas's transforms in step with its layout.
   static void ApplyLayout();
 
-  Selectable* PressedSelectable() const { return pressed_.Get(); }
-  // The scroll view being dragged, or null.
-  ScrollRect* DragTarget() const;
-
  private:
   void Press(glm::vec2 position);
   void Move(glm::vec2 position, glm::vec2 delta);

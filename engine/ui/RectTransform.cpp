@@ -140,11 +140,6 @@ UiRect RectTransform::CanvasRect() const {
 UiRect RectTransform::ScreenRect() const {
   return Rect().Transformed(LocalToScreen());
 }
-glm::vec2 RectTransform::ScreenToLocal(glm::vec2 screenPoint) const {
-  glm::mat3 toScreen = LocalToScreen();
-  if (glm::determinant(toScreen) == 0.0f) return glm::vec2(0.0f);  // scaled to nothing
-  return Apply2D(glm::inverse(toScreen), screenPoint);
-}
 bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) const {
   Placement p = Place(*GetObject());
   glm::mat3 toScreen = CanvasToScreen(*GetObject()) * p.toCanvas;

@@ -42,7 +42,6 @@ class RectTransform : public Component {
   glm::mat3 LocalToScreen() const;
   UiRect CanvasRect() const;  // bounding box in canvas units
   UiRect ScreenRect() const;  // bounding box in screen pixels
-  glm::vec2 ScreenToLocal(glm::vec2 screenPoint) const;
   bool ContainsScreenPoint(glm::vec2 screenPoint) const;
   // The outermost canvas above (or on) this object, or null.
   Canvas* RootCanvas() const;

@@ -28,7 +28,6 @@ class DrawLine : public engine::Behaviour {
   void UpdateLine(glm::vec2 newFingerPos);
 
   // The lines drawn since the last level load (for the dump and tests).
-  std::size_t LineCount() const { return listLine.size(); }
   const std::vector<engine::Ref<engine::Object>>& Lines() const { return listLine; }
 
  private:

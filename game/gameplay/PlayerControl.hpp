@@ -25,7 +25,6 @@ class PlayerControl : public engine::Behaviour {
   bool IsTutorial() const { return isTutorial; }
   void IsTutorial(bool value) { isTutorial = value; }
   game::Item* GetItem() const { return item.Get(); }
-  const glm::vec3& StartPos() const { return startPos; }
   bool CanDrag() const { return canDrag; }
   // The tint with nothing overlapping: grey while the drag tutorial holds the sticker back.
   glm::vec4 RestingColor() const;

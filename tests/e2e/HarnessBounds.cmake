@@ -1,5 +1,6 @@
 # Out-of-range numbers, unknown states and unbounded script files are refused before anything runs,
-# with status 2 and a message naming the problem. Arguments are separated by ^, the message follows |.
+# with status 2 and a message naming the problem.
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectRefused.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(line "wait 1e9" "wait 1e400" "place 1e300" "tap 5 -2e6" "ad fail 1e10" "until NOSUCH 5")
@@ -19,18 +20,4 @@ set(cases
   "--headless^--script^${WORK}/until_NOSUCH_5.txt|'until': unknown state 'NOSUCH'"
   "--headless^--script^/dev/zero|the script is not a regular file"
   "--headless^--script^${WORK}/long.txt|the script is longer than 1048576 bytes")
-foreach(case IN LISTS cases)
-  string(REPLACE "|" ";" parts "${case}")
-  string(REPLACE "^" ";" parts "${parts}")
-  list(GET parts -1 expected)
-  list(REMOVE_AT parts -1)
-  execute_process(COMMAND ${BIN} ${parts} --data-dir ${WORK}/data RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err TIMEOUT 60)
-  if(NOT rc EQUAL 2)
-    message(FATAL_ERROR "'${parts}' exited with '${rc}', not 2:\n${out}${err}")
-  endif()
-  string(FIND "${out}${err}" "${expected}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "'${parts}' did not say '${expected}':\n${out}${err}")
-  endif()
-endforeach()
+expect_refused(2 ${cases})

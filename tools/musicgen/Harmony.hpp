@@ -23,7 +23,6 @@ class Harmony {
   // Throws std::invalid_argument with a readable message for an unknown key, scale or chord.
   Harmony(const std::string& key, const std::string& scale, const std::vector<std::string>& chords);
 
-  int Tonic() const { return tonic_; }
   std::size_t ChordCount() const { return chords_.size(); }
   const Chord& ChordAt(std::size_t index) const { return chords_[index % chords_.size()]; }
 

@@ -15,7 +15,6 @@ class SongRenderer {
  public:
   explicit SongRenderer(const SongRecipe& song);
 
-  std::size_t LoopLength() const { return loopLength_; }
   // Every layer with its echoes and room, at its own level.
   std::vector<Samples> RenderLayers() const;
 

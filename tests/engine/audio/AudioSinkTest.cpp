@@ -15,6 +15,16 @@
 namespace engine {
 namespace {
 
+// A quiet tone looping on a new source, committed to the mixer.
+SourceId PlayHum(Mixer& mixer) {
+  const SourceId id = mixer.CreateSource();
+  mixer.Clip(id, AudioClip::FromSamples("hum", std::vector<float>(4800, 0.1f), 1, 48000, 48000));
+  mixer.Loop(id, true);
+  mixer.Play(id);
+  mixer.Commit();
+  return id;
+}
+
 TEST(AudioSink, FallsBackToTheNullSinkWithoutADevice) {
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   LogCapture log;
@@ -34,11 +44,7 @@ TEST(AudioSink, TheDeferredSinkFallsBackToMixingOnTheFrameClockAndKeepsThePause)
   Mixer mixer;
   DeferredAudioSink sink(mixer);
   sink.Paused(true);
-  const SourceId id = mixer.CreateSource();
-  mixer.Clip(id, AudioClip::FromSamples("hum", std::vector<float>(4800, 0.1f), 1, 48000, 48000));
-  mixer.Loop(id, true);
-  mixer.Play(id);
-  mixer.Commit();
+  const SourceId id = PlayHum(mixer);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (!sink.Settled() && std::chrono::steady_clock::now() < deadline) {
     sink.Advance(0.0);
@@ -63,11 +69,7 @@ TEST(AudioSink, TheDeviceSinkPullsFromTheMixer) {
   Mixer mixer;
   auto sink = AudioSink::Open(mixer, AudioSinkKind::DEVICE);
   if (!sink->IsDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
-  const SourceId id = mixer.CreateSource();
-  mixer.Clip(id, AudioClip::FromSamples("hum", std::vector<float>(4800, 0.1f), 1, 48000, 48000));
-  mixer.Loop(id, true);
-  mixer.Play(id);
-  mixer.Commit();
+  const SourceId id = PlayHum(mixer);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (mixer.TimeSamples(id) == 0 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
