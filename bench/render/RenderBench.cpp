@@ -18,13 +18,13 @@
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BenchScene.hpp"
 #include "PixmanPeer.hpp"
 #include "SdlPeer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanKernels.hpp"
 
@@ -41,7 +41,7 @@ SceneKind KindOf(const benchmark::State& state) {
 }
 
 int AllThreads() {
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return engine::UsableCpus();
 }
 
 // Floor: writing every byte of the frame once, and nothing else.
@@ -150,7 +150,7 @@ void BM_Pixman(benchmark::State& state) {
   }
 }
 
-// Scenes: 0 opaque, 1 translucent; threads: 0 means one per hardware thread.
+// Scenes: 0 opaque, 1 translucent; threads: 0 means one per usable CPU.
 BENCHMARK(BM_FloorMemset)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorBilinear)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Scrapbeat)
@@ -255,8 +255,7 @@ int main(int argc, char** argv) {
                 bench::SceneName(kind), scene.placed.size(), scene.spriteAreaInScreens, scene.texts.size(),
                 scene.lines.size(), bench::WIDTH, bench::HEIGHT);
   }
-  std::printf("%d hardware threads; SIMD kernels: %s\n", bench::AllThreads(),
-              engine::SpanKernels::SimdTarget());
+  std::printf("%d usable CPUs; SIMD kernels: %s\n", bench::AllThreads(), engine::SpanKernels::SimdTarget());
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;

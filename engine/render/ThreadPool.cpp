@@ -39,11 +39,18 @@ T AwaitChange(const std::atomic<T>& value, T seen, std::chrono::microseconds spi
   return value.load(std::memory_order_acquire);
 }
 
+constexpr std::uint32_t CLOSED = 1u << 15;
+constexpr std::uint32_t IN_LOOP = CLOSED - 1;
+
+std::uint32_t Generation(std::uint32_t loop) {
+  return (loop & 0xFFFFu) << 16;
+}
+
 }  // namespace
 
 ThreadPool::ThreadPool(int threads) {
-  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (!CAN_START_THREADS) threads = 1;
+  const int cpus = UsableCpus();
+  threads = threads <= 0 ? cpus : std::min(threads, cpus);
   for (int t = 1; t < threads; ++t) workers_.emplace_back([this, t] { WorkerLoop(t); });
 }
 
@@ -80,8 +87,19 @@ void ThreadPool::WorkerLoop(int thread) {
     }
     loop = next;
     spin = SPIN_BETWEEN_LOOPS;
+    if (!Join(next)) continue;
     RunShare(thread);
-    if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) busy_.notify_one();
+    const std::uint32_t left = joined_.fetch_sub(1, std::memory_order_acq_rel);
+    if ((left & CLOSED) != 0 && (left & IN_LOOP) == 1) joined_.notify_one();
+  }
+}
+
+bool ThreadPool::Join(std::uint32_t loop) {
+  std::uint32_t state = joined_.load(std::memory_order_acquire);
+  for (;;) {
+    if ((state & ~(CLOSED | IN_LOOP)) != Generation(loop) || (state & CLOSED) != 0) return false;
+    if (joined_.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+      return true;
   }
 }
 
@@ -91,18 +109,21 @@ void ThreadPool::ParallelFor(int count, const std::function<void(int, int)>& bod
     for (int i = 0; i < count; ++i) body(i, 0);
     return;
   }
-  // Every worker is idle here (the last loop waited for all of them), so plain stores suffice; the
-  // counters' release publishes them.
+  // No worker is in a loop here (the last one waited for all that joined), so plain stores suffice;
+  // the loop counter's release publishes them.
   body_ = &body;
   count_ = count;
   next_.store(0, std::memory_order_relaxed);
-  busy_.store(static_cast<int>(workers_.size()), std::memory_order_relaxed);
-  loop_.fetch_add(1, std::memory_order_release);
+  const std::uint32_t loop = loop_.load(std::memory_order_relaxed) + 1;
+  joined_.store(Generation(loop), std::memory_order_relaxed);
+  loop_.store(loop, std::memory_order_release);
   signal_.fetch_add(1, std::memory_order_release);
   signal_.notify_all();
   RunShare(0);
-  for (int busy; (busy = busy_.load(std::memory_order_acquire)) != 0;)
-    AwaitChange(busy_, busy, SPIN_AWAITING_WORK);
+  // Every index is handed out: close the loop and wait for the workers still in it.
+  for (std::uint32_t state = joined_.fetch_or(CLOSED, std::memory_order_acq_rel) | CLOSED;
+       (state & IN_LOOP) != 0;)
+    state = AwaitChange(joined_, state, SPIN_AWAITING_WORK);
   body_ = nullptr;
 }
 
