@@ -20,6 +20,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
+#include "engine/core/Arrivals.hpp"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
@@ -256,6 +257,10 @@ int RunOnce(const Options& options, Session& session) {
   engine::Screen::SetInsets(options.insetTop, options.insetBottom);
   engine::Resources::SetRoot(options.assets);
   engine::Resources::WaitOnPoll(options.headless);
+  // Headless, outside answers arrive on the simulated clock, so that a seeded run repeats exactly.
+  if (options.headless)
+    engine::Arrivals::Simulate(
+        [] { return engine::Runtime::HasCurrent() ? engine::Runtime::Current().GetClock().realTime : 0.0; });
   game::RegisterAllTypes(SAMPLE_RATE);
 
 #ifdef __EMSCRIPTEN__

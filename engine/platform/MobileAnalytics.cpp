@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Threads.hpp"
 
@@ -52,10 +53,27 @@ void MobileAnalytics::CheckAndFixDependenciesAsync(Continuation continuation) {
       Log::Error("Mobile analytics: the dependency check's continuation failed");
     }
   };
-  if (CAN_START_THREADS)
+  if (Arrivals::Simulated())
+    due_.push_back({std::move(check), Arrivals::DueAt(Arrivals::DELAY)});
+  else if (CAN_START_THREADS)
     workers_.emplace_back(std::move(check));
   else
     check();
+}
+
+void MobileAnalytics::Input() {
+  std::vector<std::function<void()>> ready;
+  std::erase_if(due_, [&](Due& due) {
+    if (Arrivals::Now() < due.at) return false;
+    ready.push_back(std::move(due.check));
+    return true;
+  });
+  // Still on a worker thread, as the SDK's answer would be; the frame waits for it.
+  for (auto& check : ready)
+    if (CAN_START_THREADS)
+      std::thread(std::move(check)).join();
+    else
+      check();
 }
 
 void MobileAnalytics::CheckResult(DependencyStatus status) {

@@ -4,7 +4,8 @@
 // (the application passes RecordedCalls::DataJournal(), events.jsonl in the data directory).
 //
 // Like the real SDK, the dependency check completes on a worker thread and its continuation runs
-// there, so whatever the continuation writes must be safe to read from the main thread.
+// there, so whatever the continuation writes must be safe to read from the main thread. With answers
+// on the simulated clock (see Arrivals) the check runs at its due frame, and that frame waits for it.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -49,6 +50,8 @@ class MobileAnalytics : public System {
   void CheckResult(DependencyStatus status);
   // Blocks until every check started so far has run its continuation (main thread).
   void WaitForChecks();
+  // Runs the checks whose simulated answer is due.
+  void Input() override;
 
   void LogEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
 
@@ -59,6 +62,11 @@ class MobileAnalytics : public System {
   RecordedCalls calls_;
   DependencyStatus result_ = DependencyStatus::AVAILABLE;
   std::vector<std::thread> workers_;  // started and touched on the main thread only
+  struct Due {
+    std::function<void()> check;
+    double at;
+  };
+  std::vector<Due> due_;  // checks waiting for their simulated answer
 };
 
 }  // namespace engine

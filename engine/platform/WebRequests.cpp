@@ -8,6 +8,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/UrlPolicy.hpp"
 
@@ -28,13 +29,15 @@ Clock::duration TimeoutOf(const WebRequestOptions& options) {
 
 struct WebRequests::Transfer {
   std::shared_ptr<WebRequest> request;
-  CURL* easy = nullptr;
+  CURL* easy = nullptr;    // null once the transfer has ended
   UrlPolicy::Verdict hop;  // the URL being fetched now
   int redirects = 0;
   Clock::time_point deadline;
   std::string body;
   bool overCap = false;
   char errorText[CURL_ERROR_SIZE] = {};
+  Due due;
+  std::optional<Outcome> outcome;  // set when the last hop has ended
 
   // Appends received body bytes; stops the transfer as soon as the cap would be exceeded.
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -57,8 +60,7 @@ WebRequests::WebRequests() {
 
 WebRequests::~WebRequests() {
   for (auto& transfer : transfers_) {
-    curl_multi_remove_handle(multi_, transfer->easy);
-    curl_easy_cleanup(transfer->easy);
+    Release(*transfer);
     transfer->request->Finish(WebResult::CONNECTION_ERROR, 0, "cancelled", {});
   }
   for (auto& failed : failed_) failed.request->Finish(WebResult::CONNECTION_ERROR, 0, failed.error, {});
@@ -73,6 +75,7 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   transfer->request = request;
   transfer->hop = std::move(*verdict);
   transfer->deadline = Clock::now() + TimeoutOf(options);
+  transfer->due = DueOf(std::chrono::duration<double>(TimeoutOf(options)).count());
   transfer->easy = curl_easy_init();
   if (transfer->easy == nullptr || !StartHop(*transfer)) {
     if (transfer->easy != nullptr) curl_easy_cleanup(transfer->easy);
@@ -111,8 +114,21 @@ bool WebRequests::StartHop(Transfer& transfer) {
 }
 
 void WebRequests::Finish(Transfer& transfer, WebResult result, long responseCode, std::string error) {
-  if (result != WebResult::SUCCESS) LogFailure(transfer.request->Url(), error);
-  transfer.request->Finish(result, responseCode, std::move(error), std::move(transfer.body));
+  transfer.outcome = Outcome{result, responseCode, std::move(error)};
+}
+
+void WebRequests::Release(Transfer& transfer) {
+  if (!transfer.easy) return;
+  curl_multi_remove_handle(multi_, transfer.easy);
+  curl_easy_cleanup(transfer.easy);
+  transfer.easy = nullptr;
+}
+
+void WebRequests::Deliver(Transfer& transfer) {
+  Outcome& outcome = *transfer.outcome;
+  if (outcome.result != WebResult::SUCCESS) LogFailure(transfer.request->Url(), outcome.error);
+  transfer.request->Finish(outcome.result, outcome.responseCode, std::move(outcome.error),
+                           std::move(transfer.body));
 }
 
 bool WebRequests::EndHop(Transfer& transfer, int curlCode) {
@@ -166,10 +182,7 @@ bool WebRequests::EndHop(Transfer& transfer, int curlCode) {
   return true;
 }
 
-void WebRequests::Poll() {
-  EndRefused();
-  if (transfers_.empty()) return;
-
+void WebRequests::Advance() {
   int running = 0;
   if (CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK)
     Log::Error(std::string("WebRequest: transfers stalled: ") + curl_multi_strerror(code));
@@ -179,12 +192,38 @@ void WebRequests::Poll() {
     auto found = std::find_if(transfers_.begin(), transfers_.end(),
                               [&](const auto& transfer) { return transfer->easy == message->easy_handle; });
     if (found == transfers_.end()) continue;
-    Transfer& transfer = **found;
-    CURLcode result = message->data.result;
-    if (!EndHop(transfer, result)) continue;
-    curl_multi_remove_handle(multi_, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    transfers_.erase(found);
+    if (EndHop(**found, message->data.result)) Release(**found);
+  }
+}
+
+void WebRequests::Poll() {
+  EndRefused();
+  if (transfers_.empty()) return;
+  Advance();
+  for (auto& transfer : transfers_) {
+    if (!Arrivals::Simulated() || Arrivals::Now() < transfer->due.at) continue;
+    if (transfer->due.timesOut) {
+      Release(*transfer);
+      transfer->body.clear();
+      Finish(*transfer, WebResult::CONNECTION_ERROR, 0,
+             TimedOut(transfer->request->Options().timeoutSeconds));
+      continue;
+    }
+    // Due on the simulated clock: this frame waits for the real outcome, which the transfer's own
+    // time-out bounds.
+    while (!transfer->outcome && transfer->easy) {
+      curl_multi_poll(multi_, nullptr, 0, 100, nullptr);
+      Advance();
+    }
+  }
+  for (auto it = transfers_.begin(); it != transfers_.end();) {
+    Transfer& transfer = **it;
+    if (!transfer.outcome || !IsDue(transfer.due)) {
+      ++it;
+      continue;
+    }
+    Deliver(transfer);
+    it = transfers_.erase(it);
   }
 }
 

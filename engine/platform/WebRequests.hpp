@@ -1,6 +1,9 @@
 #pragma once
 // The pump of HTTP GET requests: transfers run without blocking over one libcurl multi handle and
 // advance only when the runtime calls Poll() (once per frame), where requests also become done.
+// With answers on the simulated clock (see Arrivals) an outcome is handed over at the first Poll
+// at or after its due time, not before, however early it came; that Poll waits for it when it has
+// not come yet.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -36,6 +39,19 @@ class WebRequests {
 
  private:
   struct Transfer;
+  struct Outcome {
+    WebResult result = WebResult::CONNECTION_ERROR;
+    long responseCode = 0;
+    std::string error;
+  };
+  // When an outcome is handed over on the simulated clock; a time-out shorter than the delay of
+  // answers comes first and is the outcome whatever the network said.
+  struct Due {
+    double at = 0.0;
+    bool timesOut = false;
+  };
+  static Due DueOf(double timeoutSeconds);
+  static bool IsDue(const Due& due);  // always true on the wall clock
   struct Failed {
     std::shared_ptr<WebRequest> request;
     std::string error;
@@ -50,7 +66,12 @@ class WebRequests {
   bool StartHop(Transfer& transfer);
   // Handles the end of one hop: true when the request is now done, false when it follows a redirect.
   bool EndHop(Transfer& transfer, int curlCode);
+  // Runs the transfers without blocking and ends the hops that are done.
+  void Advance();
+  // Ends a transfer with its outcome (natively kept until Deliver hands it over when it is due).
   static void Finish(Transfer& transfer, WebResult result, long responseCode, std::string error);
+  void Release(Transfer& transfer);
+  static void Deliver(Transfer& transfer);
 
   void* multi_;  // CURLM, opaque so that this header needs no libcurl
   std::vector<std::unique_ptr<Transfer>> transfers_;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/WebRequests.hpp"
 
@@ -41,6 +42,15 @@ void WebRequests::EndRefused() {
     failed.request->Finish(WebResult::CONNECTION_ERROR, 0, std::move(failed.error), {});
   }
   failed_.clear();
+}
+
+WebRequests::Due WebRequests::DueOf(double timeoutSeconds) {
+  if (!Arrivals::Simulated()) return {};
+  return {Arrivals::DueAt(timeoutSeconds), timeoutSeconds < Arrivals::DELAY};
+}
+
+bool WebRequests::IsDue(const Due& due) {
+  return !Arrivals::Simulated() || Arrivals::Now() >= due.at;
 }
 
 void WebRequests::LogFailure(const std::string& url, const std::string& error) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/Arrivals.hpp"
 #include "engine/platform/UrlPolicy.hpp"
 #include "engine/platform/WebRequests.hpp"
 
@@ -71,6 +72,48 @@ EM_JS(void, FetchStart, (int id, const char* url, double timeoutMs, double maxBy
 });
 // clang-format on
 
+// The same fetch run to its end before returning, for answers on the simulated clock (the headless
+// build under node, whose frame loop never yields to the event loop): a child node process does the
+// fetch and hands its outcome back.
+// clang-format off
+EM_JS(void, FetchNow, (int id, const char* url, double timeoutMs, double maxBytes), {
+  var fetches = Module.scrapbeatFetches || (Module.scrapbeatFetches = {});
+  var entry = {done : true, status : 0, url : "", redirected : false, error : "", body : null};
+  fetches[id] = entry;
+  if (typeof process === "undefined" || !process.versions || !process.versions.node) {
+    entry.error = "no synchronous transfers here";
+    return;
+  }
+  var child = [
+    "const [url, timeoutMs, maxBytes] = process.argv.slice(1).map((v, i) => i ? Number(v) : v);",
+    "let done = false; const abort = new AbortController();",
+    "const out = (o) => { if (done) return; done = true; abort.abort();",
+    "  process.stdout.write(JSON.stringify(o), () => process.exit(0)); };",
+    "setTimeout(() => out({error: 'timeout'}), timeoutMs);",
+    "fetch(url, {credentials: 'omit', redirect: 'follow', cache: 'no-store', signal: abort.signal})",
+    "  .then(async (r) => { const chunks = []; let total = 0;",
+    "    for await (const part of r.body) { total += part.length;",
+    "      if (total > maxBytes) return out({status: r.status, error: 'cap'}); chunks.push(part); }",
+    "    out({status: r.status, url: r.url, redirected: r.redirected,",
+    "         body: Buffer.concat(chunks).toString('base64')}); })",
+    "  .catch((e) => out({error: String(e && e.cause && e.cause.code || e && e.message || e)}));"
+  ].join("\n");
+  var run = require("child_process").spawnSync(process.execPath, ["-e", child, UTF8ToString(url), String(timeoutMs), String(maxBytes)],
+                                               {encoding : "utf8", timeout : timeoutMs + 10000, maxBuffer : 4 * maxBytes + 65536});
+  var outcome = {};
+  try {
+    outcome = JSON.parse(run.stdout);
+  } catch (e) {
+    outcome = {error : "the transfer did not finish"};
+  }
+  entry.status = outcome.status || 0;
+  entry.url = outcome.url || "";
+  entry.redirected = !!outcome.redirected;
+  entry.error = outcome.error || "";
+  entry.body = outcome.body !== undefined ? new Uint8Array(Buffer.from(outcome.body, "base64")) : null;
+});
+// clang-format on
+
 // 0 while running; else 1 and the outcome"s parts are available to the calls below.
 // clang-format off
 EM_JS(int, FetchDone, (int id), {
@@ -120,6 +163,9 @@ struct WebRequests::Transfer {
   std::shared_ptr<WebRequest> request;
   UrlPolicy::Verdict first;
   int id = 0;
+  double timeoutSeconds = 0.0;
+  Due due;
+  bool started = false;  // on the simulated clock the fetch runs only when it is due
 };
 
 WebRequests::WebRequests() : multi_(nullptr) {}
@@ -142,7 +188,12 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   auto transfer = std::make_unique<Transfer>();
   transfer->request = request;
   transfer->id = nextFetchId++;
-  FetchStart(transfer->id, verdict->url.c_str(), seconds * 1000.0, static_cast<double>(options.maxBodyBytes));
+  transfer->timeoutSeconds = seconds;
+  transfer->due = DueOf(seconds);
+  transfer->started = !Arrivals::Simulated();
+  if (transfer->started)
+    FetchStart(transfer->id, verdict->url.c_str(), seconds * 1000.0,
+               static_cast<double>(options.maxBodyBytes));
   transfer->first = std::move(*verdict);
   transfers_.push_back(std::move(transfer));
   return request;
@@ -151,7 +202,7 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
 void WebRequests::Finish(Transfer& transfer, WebResult result, long responseCode, std::string error) {
   if (result != WebResult::SUCCESS) LogFailure(transfer.request->Url(), error);
   std::string body;
-  if (result == WebResult::SUCCESS || result == WebResult::PROTOCOL_ERROR) {
+  if (transfer.started && (result == WebResult::SUCCESS || result == WebResult::PROTOCOL_ERROR)) {
     body.resize(static_cast<std::size_t>(FetchBodySize(transfer.id)));
     FetchBodyCopy(transfer.id, body.data());
   }
@@ -162,7 +213,19 @@ void WebRequests::Poll() {
   EndRefused();
   for (auto it = transfers_.begin(); it != transfers_.end();) {
     Transfer& transfer = **it;
-    if (!FetchDone(transfer.id)) {
+    if (!transfer.started && IsDue(transfer.due)) {
+      if (transfer.due.timesOut) {
+        Finish(transfer, WebResult::CONNECTION_ERROR, 0,
+               TimedOut(transfer.request->Options().timeoutSeconds));
+        it = transfers_.erase(it);
+        continue;
+      }
+      // Due on the simulated clock: this frame waits for the real outcome.
+      FetchNow(transfer.id, transfer.first.url.c_str(), transfer.timeoutSeconds * 1000.0,
+               static_cast<double>(transfer.request->Options().maxBodyBytes));
+      transfer.started = true;
+    }
+    if (!transfer.started || !FetchDone(transfer.id)) {
       ++it;
       continue;
     }

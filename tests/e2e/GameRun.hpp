@@ -52,7 +52,7 @@ class GameE2E : public ::testing::Test {
     fs::path out = data_ / "output.txt";
     fs::remove(dump);
     std::ofstream(file) << script << "\n";
-    std::string command = std::string(SCRAPBEAT_BIN) + " --headless --assets " + SCRAPBEAT_ASSETS +
+    std::string command = prefix_ + std::string(SCRAPBEAT_BIN) + " --headless --assets " + assets_ +
                           " --data-dir " + data_.string() + " --script " + file.string() + " --dump " +
                           dump.string() + " --debug " + extra + " > " + out.string() + " 2>&1";
     Outcome run;
@@ -93,6 +93,8 @@ class GameE2E : public ::testing::Test {
   std::string At(const std::string& name) const { return (data_ / name).string(); }
 
   fs::path data_;
+  std::string assets_ = SCRAPBEAT_ASSETS;
+  std::string prefix_;  // put before the command (taskset, say)
 };
 
 // Waits for the menu, then for the first level to be playable.

@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "TempFolder.hpp"
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Threads.hpp"
 
 namespace engine {
 namespace {
@@ -27,6 +29,25 @@ TEST(MobileAnalyticsTest, TheChecksContinuationRunsOnAWorkerWithTheChosenStatus)
   EXPECT_EQ(seen, DependencyStatus::UNAVAILABLE_UPDATE_REQUIRED);
   ASSERT_EQ(sdk.Calls().size(), 1u);
   EXPECT_EQ(sdk.Calls()[0].name, "CheckAndFixDependenciesAsync");
+}
+
+// On the simulated clock the check answers at its due frame, never before, still on a worker.
+TEST(MobileAnalyticsTest, OnTheSimulatedClockTheCheckAnswersAtItsDueFrame) {
+  double now = 1.0;
+  Arrivals::Simulate([&] { return now; });
+  MobileAnalytics sdk{std::filesystem::path{}};
+  std::thread::id worker;
+  sdk.CheckAndFixDependenciesAsync([&](DependencyStatus) { worker = std::this_thread::get_id(); });
+  now += Arrivals::DELAY - 0.01;
+  sdk.Input();
+  EXPECT_EQ(worker, std::thread::id{});
+  now += 0.01;
+  sdk.Input();  // runs the check and waits for it
+  EXPECT_NE(worker, std::thread::id{});
+  if (CAN_START_THREADS) {
+    EXPECT_NE(worker, std::this_thread::get_id());
+  }
+  Arrivals::Simulate({});
 }
 
 TEST(MobileAnalyticsTest, DestructionWaitsForARunningCheckAndAThrowingContinuationIsLogged) {

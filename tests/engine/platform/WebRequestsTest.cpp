@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -37,6 +38,10 @@ class LocalServer {
       std::unique_lock lock(mutex_);
       released_.wait_for(lock, 10s, [this] { return stopping_; });
       res.set_content("late", "text/plain");
+    });
+    server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+      std::this_thread::sleep_for(300ms);  // a slow line: the answer comes well after it is due
+      res.set_content("slow", "text/plain");
     });
     server_.Get("/bytes/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
@@ -113,6 +118,7 @@ class WebRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override { Log::Echo(false); }
   void TearDown() override {
+    Arrivals::Simulate({});
     WebRequests::SetNetworkDown(false);
     Log::Echo(true);
   }
@@ -160,6 +166,46 @@ TEST_F(WebRequestsTest, SlowServerTimesOut) {
   RunUntilDone(*request);
   EXPECT_EQ(request->Result(), WebResult::CONNECTION_ERROR);
   EXPECT_EQ(request->Error(), "timed out after 0.3 s");
+}
+
+// On the simulated clock an outcome is handed over at its due Poll, never earlier however fast it
+// came, and that Poll waits for one that has not come yet; a time-out shorter than the delay of
+// answers is the outcome whatever the server said.
+TEST_F(WebRequestsTest, OnTheSimulatedClockOutcomesArriveWhenDueWhateverTheNetworkDoes) {
+  struct Case {
+    const char* path;
+    double timeout;
+    WebResult result;
+    double due;
+    bool answeredEarly;  // the server has answered before the frames short of the due time
+  } cases[] = {
+      {"/hello", 10.0, WebResult::SUCCESS, Arrivals::DELAY, true},
+      {"/slow", 10.0, WebResult::SUCCESS, Arrivals::DELAY, false},
+      {"/missing", 10.0, WebResult::PROTOCOL_ERROR, Arrivals::DELAY, true},
+      {"/hello", 0.1, WebResult::CONNECTION_ERROR, 0.1, true},
+  };
+  double now = 5.0;
+  Arrivals::Simulate([&] { return now; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.timeout));
+    const double start = now;
+    int hits = server.Hits(c.path);
+    auto request = pump.Get(server.Url(c.path), {.timeoutSeconds = c.timeout});
+    // Frames before the due time: nothing, even once the server has answered.
+    now = start + c.due - 0.01;
+    for (int frame = 0; frame < 3 || (c.answeredEarly && server.Hits(c.path) == hits); ++frame) {
+      pump.Poll();
+      ASSERT_FALSE(request->IsDone());
+    }
+    now = start + c.due;
+    pump.Poll();
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), c.result) << request->Error();
+    if (c.timeout < Arrivals::DELAY) {
+      EXPECT_EQ(request->Error(), "timed out after 0.1 s");
+    }
+    EXPECT_EQ(pump.Pending(), 0u);
+  }
 }
 
 TEST_F(WebRequestsTest, BodySizeCapIsEnforcedWhileReceiving) {
