@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the sanitizer preset and the optimised preset and runs every test in both, so that no test
-# depends on the build type.
+# depends on the build type. Each step's time is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stage.sh
 scripts/deps.sh
 for preset in debug release; do
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" -j "$(nproc)"
-  ctest --preset "$preset"
+  stage "$preset: configure" cmake --preset "$preset"
+  stage "$preset: build" cmake --build --preset "$preset" -j "$(nproc)"
+  stage "$preset: test" ctest --preset "$preset"
 done
+[ -n "${STAGE_NESTED:-}" ] || stage_summary

@@ -5,13 +5,13 @@
 # the optimised native build's (dump and last frame).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-started=$(date +%s)
-scripts/web.sh --build
+source scripts/stage.sh
+stage "web: build" scripts/web.sh --build
 # The runtime's core, assets and renderer tests (the golden images, the WebAssembly SIMD kernels
 # against the scalar ones) as WebAssembly under node.
-cmake --preset web-tests >/dev/null
-cmake --build --preset web-tests -j "${JOBS:-$(nproc)}"
-ctest --preset web-tests
+stage "web: configure runtime tests" cmake --preset web-tests >/dev/null
+stage "web: build runtime tests" cmake --build --preset web-tests -j "${JOBS:-$(nproc)}"
+stage "web: runtime tests under node" ctest --preset web-tests
 need=()
 command -v chromium >/dev/null || need+=(chromium)
 command -v node >/dev/null || need+=(nodejs)
@@ -21,10 +21,11 @@ if [ ${#need[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-python3 tests/web/test_sitepack.py
-node tests/web/browser.test.mjs build/web/site build/web
+stage "web: npm ci" bash -c "cd tests/web && npm ci --no-audit --no-fund --loglevel=error"
+stage "web: site packages" python3 tests/web/test_sitepack.py
+stage "web: the page in Chromium" node tests/web/browser.test.mjs build/web/site build/web
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target scrapbeat
-python3 tests/web/compare_autoplay.py build/release/app/scrapbeat build/web/app/scrapbeat_node.js
-echo "web tests took $(($(date +%s) - started)) s"
+stage "web: native build for the comparison" cmake --build --preset release -j "$(nproc)" --target scrapbeat
+stage "web: node against native" python3 tests/web/compare_autoplay.py build/release/app/scrapbeat \
+  build/web/app/scrapbeat_node.js
+[ -n "${STAGE_NESTED:-}" ] || stage_summary

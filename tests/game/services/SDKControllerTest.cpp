@@ -328,10 +328,8 @@ TEST_F(SDKControllerTest, CreationSetsTheFrameRateAndKeepsTheControllerAcrossSce
 
 TEST_F(SDKControllerTest, AnalyticsEventsWaitForTheDependencyCheck) {
   Create();
-  // The worker writes the flag while this thread reads it (checked by the thread sanitizer).
-  auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!controller->IsFirebaseReady() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::yield();
+  EXPECT_FALSE(controller->IsFirebaseReady());
+  WaitForChecks();
   ASSERT_TRUE(controller->IsFirebaseReady());
   controller->SendFirebaseAnalytics("StartGame", "Stage_Level", "1_2");
   controller->SendFacebookAnalytic("Vibrate", "Vibrate", true);
@@ -348,7 +346,7 @@ TEST_F(SDKControllerTest, AFailedDependencyCheckDropsEventsAndLogsTheStatus) {
   analytics->CheckResult(engine::DependencyStatus::UNAVAILABLE_MISSING);
   engine::LogCapture log;
   Create();
-  analytics->WaitForChecks();
+  WaitForChecks();
   controller->SendFirebaseAnalytics("StartGame", "Stage_Level", "1_2");
   EXPECT_FALSE(controller->IsFirebaseReady());
   EXPECT_EQ(analytics->Calls().size(), 1u);

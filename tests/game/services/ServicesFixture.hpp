@@ -11,12 +11,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
@@ -78,6 +78,9 @@ class ServicesFixture : public ::testing::Test {
     };
 
     runtime = std::make_unique<engine::Runtime>();
+    // Outside answers (the promotion server, the analytics check) arrive on the runtime's clock, so
+    // that each test sees them at the same frame on any machine.
+    engine::Arrivals::Simulate([this] { return runtime->GetClock().realTime; });
     ads = runtime->AddSystem<engine::AdMediationSdk>();
     attribution = runtime->AddSystem<engine::AttributionSdk>(fs::path{});
     analytics = runtime->AddSystem<engine::MobileAnalytics>(fs::path{});
@@ -90,6 +93,7 @@ class ServicesFixture : public ::testing::Test {
   void TearDown() override {
     if (analytics) analytics->WaitForChecks();
     runtime.reset();
+    engine::Arrivals::Simulate({});
     game::SDKController::webRequests = nullptr;
     game::AdsZORManager::soundMutedForAds = nullptr;
     game::AdsZORManager::soundMutedForInterstitial = nullptr;
@@ -127,15 +131,16 @@ class ServicesFixture : public ::testing::Test {
   }
   // Frames until the ad stand-in's loads have completed.
   void WaitForLoads() { Frames(static_cast<int>(engine::AdMediationSdk::LOAD_DELAY * 10) + 2); }
-  // Frames until no web request is pending (a few seconds at most).
+  // Frames until no web request is pending: their outcomes are due a fixed time after they began.
   void WaitForRequests() {
-    for (int i = 0; i < 500 && pump->requests.Pending() > 0; ++i) {
+    for (int i = 0; i <= static_cast<int>(engine::Arrivals::DELAY / 0.01) + 1 && pump->requests.Pending() > 0;
+         ++i)
       runtime->Frame(0.01);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     ASSERT_EQ(pump->requests.Pending(), 0u);
     Frames(1);  // the frame tasks see the finished requests
   }
+  // Frames until the analytics check has answered.
+  void WaitForChecks() { Frames(static_cast<int>(engine::Arrivals::DELAY * 10) + 1); }
   Strings AdCallNames() const {
     Strings names;
     for (const auto& call : ads->Calls()) names.push_back(call.name);
