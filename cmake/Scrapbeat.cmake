@@ -35,6 +35,14 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   add_link_options(-Wl,--gc-sections)
 endif()
 
+# lld links the many test programs several times faster than the default linker, when it is there.
+if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_program(SCRAPBEAT_LLD ld.lld)
+  if(SCRAPBEAT_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(SCRAPBEAT_SANITIZE)
   # float-cast-overflow is not part of "undefined": out-of-range float-to-integer conversions.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer

@@ -8,6 +8,7 @@ scripts/deps.sh
 for preset in debug release; do
   stage "$preset: configure" cmake --preset "$preset"
   stage "$preset: build" cmake --build --preset "$preset" -j "$(nproc)"
-  stage "$preset: test" ctest --preset "$preset"
+  # Two tests a CPU: the end-to-end runs wait on their child processes part of the time.
+  stage "$preset: test" ctest --preset "$preset" -j "$(($(nproc) * 2))"
 done
 [ -n "${STAGE_NESTED:-}" ] || stage_summary
