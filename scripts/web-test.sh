@@ -26,6 +26,7 @@ stage "web: site packages" python3 tests/web/test_sitepack.py
 stage "web: the page in Chromium" node tests/web/browser.test.mjs build/web/site build/web
 cmake --preset release >/dev/null
 stage "web: native build for the comparison" cmake --build --preset release -j "$(nproc)" --target scrapbeat
+stage "web: same seed, one run slowed" python3 tests/web/same_seed.py build/web/app/scrapbeat_node.js
 stage "web: node against native" python3 tests/web/compare_autoplay.py build/release/app/scrapbeat \
   build/web/app/scrapbeat_node.js
 [ -n "${STAGE_NESTED:-}" ] || stage_summary

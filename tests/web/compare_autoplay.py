@@ -3,8 +3,8 @@
 native headless build and with the node build, then compares the two dumps and the last frames.
 
 Both runs use the same fresh data folder path, so the log lines naming it match. Web request
-outcomes arrive on the wall clock, not the simulated one (natively a failed look-up of the promotion
-server may or may not land within the run), so their log lines are left out. The dumps must be
+outcomes arrive at the same simulated time in both, but libcurl and node word their failures
+differently, so a failed request's line is compared up to its reason. The dumps must be
 equal member for member; the screenshots are compared pixel by pixel and the count of differing
 pixels is reported. Exit status 0 when both are identical, 1 otherwise.
 
@@ -12,6 +12,7 @@ usage: compare_autoplay.py NATIVE_BINARY NODE_JS [--keep DIR]
 """
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -83,7 +84,8 @@ def run(command, data_dir, out_dir, name):
         sys.exit(f"{name} autoplay failed with status {result.returncode}:\n{result.stderr.decode()[-2000:]}")
     with open(dump) as f:
         state = json.load(f)
-    state["log"] = [line for line in state.get("log", []) if "WebRequest: " not in line]
+    state["log"] = [re.sub(r"^(warning: WebRequest: GET \S+ failed: ).*", r"\1...", line)
+                    for line in state.get("log", [])]
     return state, shot, seconds
 
 
