@@ -36,7 +36,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
 endif()
 
 # lld links the many test programs several times faster than the default linker, when it is there.
-if(NOT EMSCRIPTEN AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+# (A cross compiler finds no linker by that name.)
+if(NOT EMSCRIPTEN AND NOT CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
   find_program(SCRAPBEAT_LLD ld.lld)
   if(SCRAPBEAT_LLD)
     add_link_options(-fuse-ld=lld)
