@@ -12,6 +12,11 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 
+# Debug builds of the runtime, the game and the generators are optimised for debugging (-Og): the
+# sanitizer build's end-to-end runs take less than half the time of -O0, and the debugger still sees
+# the variables. Test code itself stays at -O0, which compiles faster.
+set(SCRAPBEAT_MODULE_OPTIONS $<$<CONFIG:Debug>:-Og>)
+
 set(SCRAPBEAT_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
     -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -81,7 +86,7 @@ function(scrapbeat_module target)
     add_library(${target} STATIC ${M_SOURCES})
     target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
-    target_compile_options(${target} PRIVATE ${SCRAPBEAT_WARNINGS})
+    target_compile_options(${target} PRIVATE ${SCRAPBEAT_WARNINGS} ${SCRAPBEAT_MODULE_OPTIONS})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)

@@ -47,6 +47,9 @@ class PromotionServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(delayMs_.load()));
       res.status = 503;
     });
+    // One connection at a time: the library's own worker threads race with each other (as the
+    // thread sanitizer sees it) when a client drops one connection and opens the next.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();

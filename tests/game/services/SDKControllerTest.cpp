@@ -34,6 +34,9 @@ class PromotionServer {
                   res.status = status_;
                   res.set_content(reply_, "application/json");
                 });
+    // One connection at a time: the library's own worker threads race with each other (as the
+    // thread sanitizer sees it) when a client drops one connection and opens the next.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(1); };
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(1ms);
