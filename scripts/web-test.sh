@@ -22,7 +22,7 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-python3 tests/web/test_sitepack.py
+PYTHONPATH=. python3 tests/web/test_sitepack.py
 node tests/web/browser.test.mjs build/web/site build/web
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target scrapbeat
