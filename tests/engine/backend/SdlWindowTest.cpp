@@ -17,7 +17,7 @@
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiTypes.hpp"
-#include "engine/ui/WidgetDemo.hpp"
+#include "app/demo/WidgetDemo.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 
 using namespace engine;
@@ -83,7 +83,7 @@ TEST(SdlWindowTest, MouseAndTouchPressTheButtonAndF12SavesAPicture) {
   auto* render = runtime.AddSystem<RenderSystem>(2);
   render->AddOverlay(
       [](RenderTexture& screen, Renderer& renderer) { CanvasRenderer::Render(renderer, screen); });
-  BuildWidgetDemo();
+  app::BuildWidgetDemo();
 
   std::vector<std::string> seen;
   auto* script = runtime.CreateObject("script")->AddComponent<Script>();
