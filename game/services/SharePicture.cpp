@@ -16,8 +16,7 @@ std::span<const unsigned char> SharePicture::Jpeg() {
 
 const std::string& SharePicture::Base64() {
   static const std::string text = [] {
-    static constexpr char DIGITS[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     auto bytes = Jpeg();
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);

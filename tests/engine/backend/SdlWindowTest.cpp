@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/demo/WidgetDemo.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/backend/sdl/SdlWindow.hpp"
 #include "engine/core/Application.hpp"
@@ -17,7 +18,6 @@
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiTypes.hpp"
-#include "app/demo/WidgetDemo.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 
 using namespace engine;
