@@ -12,6 +12,7 @@
 #include "GameHarness.hpp"
 #include "MemoryReport.hpp"
 #include "Monkey.hpp"
+#include "app/demo/WidgetDemo.hpp"
 #include "engine/anim/AnimTypes.hpp"
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/assets/Resources.hpp"
@@ -47,7 +48,6 @@
 #include "engine/ui/CanvasRenderer.hpp"
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/UiTypes.hpp"
-#include "engine/ui/WidgetDemo.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/RegisterGameTypes.hpp"
 #include "game/gameplay/LevelController.hpp"
@@ -296,7 +296,7 @@ int RunOnce(const Options& options, Session& session) {
     AddGameDump();
     if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
     if (options.widgetDemo) {
-      engine::BuildWidgetDemo();
+      BuildWidgetDemo();
       AddAdButtonsToWidgetDemo();
       if (auto* sdk = engine::AdMediationSdk::Current())
         sdk->Init("demo", {engine::AdUnitKind::REWARDED_VIDEO, engine::AdUnitKind::INTERSTITIAL});

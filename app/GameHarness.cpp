@@ -525,8 +525,7 @@ void AddGameCommands() {
          return false;
        }});
   Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
-    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
-      if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
+    if (game::UISTATEFromName(args[0])) return true;
     error = "unknown state '" + args[0] + "'";
     return false;
   });

@@ -6,6 +6,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libglm-dev libsdl2-dev libbox2d-dev libfreetype-dev libstb-dev
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libpixman-1-dev libhwy-dev libvorbis-dev
-  xvfb xauth python3
+  xvfb xauth python3 clang-format
 )
 "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -22,7 +22,7 @@ if [ ${#need[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${need[@]}"
 fi
 stage "web: npm ci" bash -c "cd tests/web && npm ci --no-audit --no-fund --loglevel=error"
-stage "web: site packages" python3 tests/web/test_sitepack.py
+stage "web: site packages" env PYTHONPATH=. python3 tests/web/test_sitepack.py
 stage "web: the page in Chromium" node tests/web/browser.test.mjs build/web/site build/web
 cmake --preset release >/dev/null
 stage "web: native build for the comparison" cmake --build --preset release -j "$(nproc)" --target scrapbeat

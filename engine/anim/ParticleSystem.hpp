@@ -79,10 +79,10 @@ class ParticleSystem : public Drawable {
   int seed = 0;
   // What each particle shows; none draws plain squares of the particle's colour.
   std::shared_ptr<SpriteAsset> sprite;
-  ENGINE_REFLECT(ParticleSystem, sprite, playOnAwake, looping, duration, burstCount, rateOverTime, maxParticles,
-                 startLifetime, startSpeed, startSize, startRotation, angularVelocity, startColor,
-                 startColorAlt, coneAngle, shapeRadius, gravity, colorOverLife, sizeOverLife, worldSpace,
-                 unscaledTime, sortingOrder, seed)
+  ENGINE_REFLECT(ParticleSystem, sprite, playOnAwake, looping, duration, burstCount, rateOverTime,
+                 maxParticles, startLifetime, startSpeed, startSize, startRotation, angularVelocity,
+                 startColor, startColorAlt, coneAngle, shapeRadius, gravity, colorOverLife, sizeOverLife,
+                 worldSpace, unscaledTime, sortingOrder, seed)
 
   // Starts emitting from the beginning of a cycle (with its burst); nothing while already emitting.
   void Play();

@@ -118,7 +118,8 @@ Tween* Tween::FieldOfView(Camera* target, float degrees, float duration) {
   if (!target) return Missing("field of view");
   return Custom(target, duration, [target, degrees] {
     float from = target->fieldOfView;
-    return Applier([target, from, degrees](float k) { target->fieldOfView = from * (1.0f - k) + degrees * k; });
+    return Applier(
+        [target, from, degrees](float k) { target->fieldOfView = from * (1.0f - k) + degrees * k; });
   });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/audio/PcmBuffer.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -368,8 +369,14 @@ void Mixer::Render(std::span<float> interleaved) {
     if (returned_.empty()) returned_.swap(graveyard_);
   }
   if (!work_.empty()) {
-    for (Command& command : work_) Apply(command);
-    appliedSeq_.store(work_.back().seq, std::memory_order_release);
+    std::uint64_t last = appliedSeq_.load(std::memory_order_relaxed);
+    for (Command& command : work_) {
+      // Commands come in the order they were queued; an older one would undo a newer one.
+      if (!ENGINE_ASSERT(command.seq > last, "the mixer's commands arrive in order")) continue;
+      last = command.seq;
+      Apply(command);
+    }
+    appliedSeq_.store(last, std::memory_order_release);
     work_.clear();
   }
 
@@ -413,6 +420,8 @@ void Mixer::UpdateGain(Voice& voice) {
 
 void Mixer::Apply(Command& command) {
   Voice* voice = command.voice;
+  if (!ENGINE_ASSERT(voice || command.type == CommandType::MASTER, "a source's command names its voice"))
+    return;
   if (voice) voice->seq = command.seq;
   switch (command.type) {
     case CommandType::ADD:

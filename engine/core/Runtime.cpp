@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -62,6 +63,8 @@ void Runtime::ForEachBehaviour(Fn fn) {
   const TypeList& behaviours = Listed<Behaviour>();
   std::size_t count = behaviours.entries.size();
   for (std::size_t i = 0; i < count; ++i) {
+    if (!ENGINE_ASSERT(i < behaviours.entries.size(), "behaviours leave the list only while destroys run"))
+      break;
     auto* b = static_cast<Behaviour*>(behaviours.entries[i].typed);
     Guarded(*b, [&] { fn(*b); });
   }
@@ -304,7 +307,8 @@ void Runtime::DestroyComponentNow(Component& component) {
   Object* owner = component.GetObject();
   auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
-  if (it != list.end()) list.erase(it);  // frees the component
+  if (ENGINE_ASSERT(it != list.end(), "a listed component is one of its object's"))
+    list.erase(it);  // frees the component
 }
 
 void Runtime::DestroyNow(Object& object) {
@@ -338,7 +342,8 @@ void Runtime::DestroyNow(Object& object) {
   Unlist();
   auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != siblings.end()) siblings.erase(it);  // frees the subtree
+  if (ENGINE_ASSERT(it != siblings.end(), "a live object is one of its parent's"))
+    siblings.erase(it);  // frees the subtree
 }
 
 Object* CreateObject(std::string name, Object* parent) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 
@@ -70,7 +71,7 @@ void TaskScheduler::Stop(const std::shared_ptr<TaskRoot>& root) {
 
 void TaskScheduler::Register(WaitEntry entry, TaskRoot* root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == root; });
-  if (it == roots_.end()) return;
+  if (!ENGINE_ASSERT(it != roots_.end(), "a waiting task belongs to a started root")) return;
   entry.root = *it;
   waits_.push_back(std::move(entry));
 }
@@ -102,6 +103,7 @@ void TaskScheduler::Settle(const std::shared_ptr<TaskRoot>& root) {
 void TaskScheduler::Resume(const WaitEntry& entry) {
   const auto& root = entry.root;
   if (root->stopped || root->finished) return;
+  if (!ENGINE_ASSERT(!root->running, "a task is not resumed from inside itself")) return;
   root->running = true;
   std::coroutine_handle<> handle = entry.handle;  // resume() is not const everywhere
   handle.resume();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Assert.hpp"
+
 namespace engine {
 namespace {
 
@@ -455,6 +457,8 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
   SplitBands(bands, pool.Threads());
+  if (!ENGINE_ASSERT(runStart_.front() == 0 && runStart_.back() == bands, "the runs cover every band once"))
+    runStart_ = {0, bands};
   pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
     Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
     for (int band = runStart_[static_cast<std::size_t>(run)];

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ui/Graphic.hpp"
 #include "engine/render/SpriteAsset.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "engine/ui/UiEnumCodec.hpp"
 
 namespace engine {

@@ -13,7 +13,6 @@ struct Const {
   static inline const std::string STAGE_PATH = "StageScriptableObject/";
   static inline const std::string ITEM_PATH = "Prefabs/Items/";
   static inline const std::string BASE_PATH = "Prefabs/Bases/";
-  static constexpr int TOTAL_SFX = 6;
   static constexpr int TOTAL_BGM = 1;
   static constexpr int TOTAL_STAGE = 9;
   static constexpr int SAMPLE_SIZE = 1024;

@@ -49,9 +49,9 @@ void AudioManager::OnFrame() {
   if (!audioSourceBGM || BGMClip.empty() || !BGMClip[0] || !gm || !gm->RecordLoaded() || !ui) return;
   const UISTATE state = ui->currState;
   if (static_cast<int>(state) != lastState_) {
-    if (lastState_ >= 0 && cueClip.size() > 1) {
-      if (state == UISTATE::RESULT) PlayCue(cueClip[0]);
-      if (state == UISTATE::FINALRESULT) PlayCue(cueClip[1]);
+    if (lastState_ >= 0) {
+      if (state == UISTATE::RESULT) PlayCue(cueClip[static_cast<int>(CUE::JINGLE)]);
+      if (state == UISTATE::FINALRESULT) PlayCue(cueClip[static_cast<int>(CUE::FANFARE)]);
     }
     lastState_ = static_cast<int>(state);
   }
@@ -101,24 +101,21 @@ engine::Task AudioManager::Preload() {
   audioSourceSFX = GetObject()->AddComponent<engine::AudioSource>();
   audioSourceBGM = GetObject()->AddComponent<engine::AudioSource>();
   audioSourceCue = GetObject()->AddComponent<engine::AudioSource>();
-  SFXClip.assign(Const::TOTAL_SFX, nullptr);
+  SFXClip.assign(SFX_FILES.size(), nullptr);
   BGMClip.assign(Const::TOTAL_BGM, nullptr);
   audioSourceSFX->Volume(0.75f);
   co_await engine::NextPhysicsStep{};
-  static const char* NAMES[Const::TOTAL_SFX] = {"Accept", "Decline", "Win", "Lose", "Drag", "DragComplete"};
-  for (int i = 0; i < Const::TOTAL_SFX; ++i) {
+  for (std::size_t i = 0; i < SFX_FILES.size(); ++i) {
     holder = nullptr;
-    co_await LoadAudio(Const::SFX_PATH + NAMES[i], [&holder](auto clip) { holder = clip; });
+    co_await LoadAudio(Const::SFX_PATH + SFX_FILES[i], [&holder](auto clip) { holder = clip; });
     SFXClip[i] = holder;
   }
   holder = nullptr;
   co_await LoadAudio(Const::BGM_PATH + "BGM", [&holder](auto clip) { holder = clip; });
   BGMClip[0] = holder;
-  cueClip.assign(2, nullptr);
-  static const char* CUES[2] = {"Jingle", "Fanfare"};
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < CUE_FILES.size(); ++i) {
     holder = nullptr;
-    co_await LoadAudio(Const::BGM_PATH + CUES[i], [&holder](auto clip) { holder = clip; });
+    co_await LoadAudio(Const::BGM_PATH + CUE_FILES[i], [&holder](auto clip) { holder = clip; });
     cueClip[i] = holder;
   }
 }

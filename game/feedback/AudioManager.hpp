@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game's short sound effects, owns the music channel and applies the sound and music
 // settings. Haptics go straight to the haptics plug-in with a HAPTICS value.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,18 +10,15 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "game/core/SingletonComponent.hpp"
+#include "game/sounds/SoundNames.hpp"
 
 namespace game {
 
-enum class SFX : int {
-  ACCEPT = 0,
-  DECLINE = 1,
-  WIN = 2,
-  LOSE = 3,
-  DRAG = 4,
-  DRAGCOMPLETE = 5,
-  DEFAULT = 999
-};
+enum class SFX : int { GAME_SOUND_EFFECTS(GAME_SOUND_ENUMERATOR) };
+enum class CUE : int { GAME_MUSIC_CUES(GAME_SOUND_ENUMERATOR) };
+// The file names under Audio/SFX/ and Audio/BGM/, by enum value.
+inline constexpr std::array SFX_FILES = {GAME_SOUND_EFFECTS(GAME_SOUND_FILE)};
+inline constexpr std::array CUE_FILES = {GAME_MUSIC_CUES(GAME_SOUND_FILE)};
 enum class HAPTICS : int { LIGHT = 1, MEDIUM = 2, HEAVY = 3, SUCCESS = 4, WARNING = 5, FAILURE = 6 };
 // An index into the music table; only 0 is valid.
 enum class BGM : int {};
@@ -59,8 +57,8 @@ class AudioManager : public SingletonComponent<AudioManager> {
   engine::Ref<engine::AudioSource> audioSourceBGM;
   engine::Ref<engine::AudioSource> audioSourceSFX;
   std::vector<Played> played_;
-  // Music cues: [0] the result jingle, [1] the stage-clear fanfare.
-  std::vector<std::shared_ptr<engine::AudioClip>> cueClip;
+  // The music cues, by CUE value.
+  std::array<std::shared_ptr<engine::AudioClip>, CUE_FILES.size()> cueClip;
   engine::Ref<engine::AudioSource> audioSourceCue;
   int lastState_ = -1;
 };

@@ -27,28 +27,6 @@
 
 namespace game {
 
-const char* UISTATEName(UISTATE state) {
-  switch (state) {
-    case UISTATE::MENU:
-      return "MENU";
-    case UISTATE::LEAVE:
-      return "LEAVE";
-    case UISTATE::RESULT:
-      return "RESULT";
-    case UISTATE::PAUSE:
-      return "PAUSE";
-    case UISTATE::INGAME:
-      return "INGAME";
-    case UISTATE::SETTINGS:
-      return "SETTINGS";
-    case UISTATE::STAGESELECT:
-      return "STAGESELECT";
-    case UISTATE::FINALRESULT:
-      return "FINALRESULT";
-  }
-  return "MENU";
-}
-
 namespace {
 
 void Show(const engine::Ref<engine::Object>& object, bool shown) {

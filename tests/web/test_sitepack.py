@@ -9,8 +9,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "sitepack"))
-import sitepack  # noqa: E402
+from tools.sitepack import sitepack
 
 
 def read_pack(path):

@@ -17,16 +17,12 @@ import subprocess
 import sys
 import tempfile
 
-sys.dont_write_bytecode = True
+from content.art.draw import catalog
+from tools.art import svg
+from tools.common import geometry, png
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(ROOT, "content", "art", "draw"))
-
-import pngtools  # noqa: E402
-import svg  # noqa: E402
-
-import catalog  # noqa: E402  (content/art/draw/catalog.py)
 
 STICKER_PX = 256
 CUT_WIDTH = 14.0  # twice the die-cut border: the silhouette stroke is centred on the outline
@@ -43,33 +39,45 @@ SIZE_BUDGET = 25 * 1024 * 1024
 def render(svg_path, png_path):
     data = subprocess.run(["rsvg-convert", svg_path], check=True, capture_output=True).stdout
     with open(png_path, "wb") as f:
-        f.write(pngtools.tidy(data))
+        f.write(png.tidy(data))
 
 
 def opaque_box(png_path):
     with open(png_path, "rb") as f:
-        _, _, rows = pngtools.read_rgba(f.read())
-    alpha = pngtools.alpha_rows(rows)
+        _, _, rows = png.read_rgba(f.read())
+    alpha = png.alpha_rows(rows)
     ys = [y for y, row in enumerate(alpha) if max(row) >= 128]
     xs = [x for row in alpha for x, a in enumerate(row) if a >= 128]
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
+def opaque_hull(alpha, threshold=128):
+    """Hull of the pixel squares whose alpha reaches the threshold, in pixel coordinates with
+    y pointing down."""
+    corners = []
+    for y, row in enumerate(alpha):
+        xs = [x for x, a in enumerate(row) if a >= threshold]
+        if xs:
+            x0, x1 = xs[0], xs[-1] + 1
+            corners += [(x0, y), (x0, y + 1), (x1, y), (x1, y + 1)]
+    return geometry.convex_hull(corners)
+
+
 def sticker_outline(png_path, size):
     """The die-cut outline in world units, centred on the image centre, y up, counter-clockwise."""
     with open(png_path, "rb") as f:
-        width, height, rows = pngtools.read_rgba(f.read())
-    alpha = pngtools.alpha_rows(rows)
-    hull = pngtools.opaque_hull(alpha)
-    poly = pngtools.enclosing_polygon(hull, OUTLINE_POINTS)
+        width, height, rows = png.read_rgba(f.read())
+    alpha = png.alpha_rows(rows)
+    hull = opaque_hull(alpha)
+    poly = geometry.enclosing_polygon(hull, OUTLINE_POINTS)
     unit = size / width
     out = [(round((x - width / 2) * unit, 3), round((height / 2 - y) * unit, 3)) for x, y in poly]
-    if pngtools._area(out) < 0:
+    if geometry.area(out) < 0:
         out.reverse()
     # Every opaque pixel corner must lie inside the outline.
     for p in hull:
         q = ((p[0] - width / 2) * unit, (height / 2 - p[1]) * unit)
-        if not pngtools.inside_convex(out, q, eps=2e-3 * size):
+        if not geometry.inside_convex(out, q, eps=2e-3 * size):
             raise ValueError(f"{png_path}: outline misses {p}")
     edge = [alpha[0], alpha[-1], bytes(r[0] for r in alpha), bytes(r[-1] for r in alpha)]
     if any(any(e) for e in edge):
@@ -87,15 +95,15 @@ def check_no_white(png_path, rows):
 
 def check_page(png_path):
     with open(png_path, "rb") as f:
-        check_no_white(png_path, pngtools.read_rgba(f.read())[2])
+        check_no_white(png_path, png.read_rgba(f.read())[2])
 
 
 def check_decor(png_path, rects, ppu, page_w, page_h):
     """Every visible pixel of a decoration overlay must lie in one of its collider rectangles."""
     with open(png_path, "rb") as f:
-        width, height, rows = pngtools.read_rgba(f.read())
+        width, height, rows = png.read_rgba(f.read())
     check_no_white(png_path, rows)
-    alpha = pngtools.alpha_rows(rows)
+    alpha = png.alpha_rows(rows)
     boxes = []
     for r in rects:
         x0 = (r["x"] - r["w"] / 2 + page_w / 2) * ppu
@@ -207,7 +215,7 @@ def build(out):
 
     for sp, pp in jobs:
         with open(pp, "rb") as f:
-            w, h = pngtools.size_of(f.read())
+            w, h = png.size_of(f.read())
         want = catalog.expected_size(os.path.relpath(pp, png_root))
         if (w, h) != want:
             raise ValueError(f"{pp}: {w}x{h}, expected {want[0]}x{want[1]}")

@@ -7,4 +7,5 @@
 # Needs python3 (standard library only) and rsvg-convert (Debian package librsvg2-bin).
 set -euo pipefail
 export PYTHONDONTWRITEBYTECODE=1
-exec python3 "$(dirname "$0")/build.py" "$@"
+export PYTHONPATH="$(cd "$(dirname "$0")/../.." && pwd)"
+exec python3 -m tools.art.build "$@"

@@ -18,4 +18,5 @@ if ! log="$(cmake --build "$build" --target targetgen 2>&1)"; then
   echo "$log" >&2
   exit 1
 fi
-exec python3 "$root/tools/levelgen/levelgen.py" --targetgen "$build/tools/targets/targetgen" "$@"
+export PYTHONPATH="$root"
+exec python3 -m tools.levelgen.levelgen --targetgen "$build/tools/targets/targetgen" "$@"

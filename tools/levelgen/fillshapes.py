@@ -12,8 +12,8 @@ scale of 1 covers it exactly.
 """
 import math
 import os
-import struct
-import zlib
+
+from tools.common import geometry, png
 
 PIXELS = 256
 OUTLINE_POINTS = 720
@@ -66,7 +66,7 @@ def _drop():
     # The convex hull of a round belly and a pointed top.
     cy, r, apex = -0.3, 0.62, 0.93
     belly = [(r * math.cos(t), cy + r * math.sin(t)) for t in (2 * math.pi * i / 360 for i in range(360))]
-    return _convex_hull(belly + [(0.0, apex)])
+    return geometry.convex_hull(belly + [(0.0, apex)])
 
 
 def _balloon():
@@ -83,22 +83,6 @@ def _balloon():
         off = abs((t + math.pi / 2 + math.pi) % (2 * math.pi) - math.pi)
         return max(oval, 0.86 - 1.3 * off)
     return _polar(radius)
-
-
-def _convex_hull(points):
-    def cross(o, p, q):
-        return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
-    ordered = sorted(set(points))
-    lower, upper = [], []
-    for p in ordered:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(ordered):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
 
 
 SHAPES = {
@@ -190,16 +174,6 @@ def _line(points):
     return alpha
 
 
-def _png(rows):
-    """An 8-bit RGBA PNG from rows of (r, g, b, a) tuples."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    raw = b"".join(b"\x00" + bytes(v for pixel in row for v in pixel) for row in rows)
-    header = struct.pack(">IIBBBBB", PIXELS, PIXELS, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
-
-
 def _alpha_byte(value):
     return max(0, min(255, round(value * 255)))
 
@@ -209,7 +183,8 @@ def sprites(name):
     points = outline(name)
     area = [[(255, 255, 255, _alpha_byte(c)) for c in row] for row in _coverage(points)]
     line = [[INK + (_alpha_byte(a),) for a in row] for row in _line(points)]
-    return {f"{name}.png": _png(area), f"{name}Line.png": _png(line)}
+    return {f"{name}.png": png.encode_rgba(PIXELS, PIXELS, area),
+            f"{name}Line.png": png.encode_rgba(PIXELS, PIXELS, line)}
 
 
 def write_sprites(folder, names):

@@ -11,7 +11,7 @@ Regenerate everything (templates, fill sprites, render textures and target pictu
 
 Or step by step:
 
-    tools/levelgen/levelgen.py [--check] [--targetgen PATH]
+    python3 -m tools.levelgen.levelgen [--check] [--targetgen PATH]   # from the repository root
 
 A description names the stickers (art from content/art/stickers.json), the spot on the page each
 sticker belongs on ("target", world units; a free-placement level may give "rest" instead, its
@@ -34,9 +34,9 @@ import os
 import subprocess
 import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import fillshapes  # noqa: E402
+from tools.common.geometry import convex_hull
+from tools.levelgen import fillshapes
+
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CONTENT = os.path.join(ROOT, "content")
@@ -170,22 +170,6 @@ def clear_of_page(shape, what, meets, targets, borders, area):
         if overlap(shape, p, margin=0.02):
             problems.append(f"{what} {meets} sticker {i} at its target spot")
     return problems
-
-
-def convex_hull(points):
-    def cross(o, p, q):
-        return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
-    ordered = sorted(set(points))
-    lower, upper = [], []
-    for p in ordered:
-        while len(lower) >= 2 and cross(lower[-2], lower[-1], p) <= 0:
-            lower.pop()
-        lower.append(p)
-    for p in reversed(ordered):
-        while len(upper) >= 2 and cross(upper[-2], upper[-1], p) <= 0:
-            upper.pop()
-        upper.append(p)
-    return lower[:-1] + upper[:-1]
 
 
 # --- template pieces -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/sounds/SoundNames.hpp"
 #include "tools/musicgen/Audio.hpp"
 #include "tools/musicgen/Harmony.hpp"
 
@@ -230,12 +231,12 @@ const std::vector<std::string>& Recipe::StageLayers() {
 }
 
 const std::vector<std::string>& Recipe::EffectNames() {
-  static const std::vector<std::string> names = {"Accept", "Decline", "Win", "Lose", "Drag", "DragComplete"};
+  static const std::vector<std::string> names = {GAME_SOUND_EFFECTS(GAME_SOUND_FILE)};
   return names;
 }
 
 const std::vector<std::string>& Recipe::CueNames() {
-  static const std::vector<std::string> names = {"Jingle", "Fanfare"};
+  static const std::vector<std::string> names = {GAME_MUSIC_CUES(GAME_SOUND_FILE)};
   return names;
 }
 

@@ -7,7 +7,7 @@ offset from the anchor point.
 import json
 import os
 
-from fontmetrics import FontMetrics
+from tools.uigen.fontmetrics import FontMetrics
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FONT_PATH = "Fonts/Comfortaa-Bold"

@@ -4,10 +4,10 @@ Each builder returns {store path: JSON value}. Every widget that a screen compon
 after the field it is bound to (array fields: the field name and the index), so the end-to-end
 harness can press it by name.
 """
-from kit import (BACKDROP, BOTTOM, PANEL_BORDER, RING_BORDER, CENTRE, CREAM, FONT, GOLD, INK, LILAC, MINT, PAPER, PEACH, PINK,
-                ROSE, SKY, TOP, Animation, Component, Node, alpha_of, band, button, colour, fill,
-                icon, icon_and_label, image, label, panel, pill, rect, ribbon, round_button,
-                stretch, switch)
+from tools.uigen.kit import (
+    BACKDROP, BOTTOM, PANEL_BORDER, RING_BORDER, CENTRE, CREAM, FONT, GOLD, INK, LILAC, MINT, PAPER, PEACH,
+    PINK, ROSE, SKY, TOP, Animation, Component, Node, alpha_of, band, button, colour, fill, icon,
+    icon_and_label, image, label, panel, pill, rect, ribbon, round_button, stretch, switch)
 
 UI = "Prefabs/UI/"
 ANIM = "Animations/UI/"

@@ -2,8 +2,8 @@
 """Writes the screen templates (assets/Prefabs/UI/), their animator states (assets/Animations/UI/)
 and the drawing-colour materials (assets/Materials/Draw*.json) from tools/uigen/screens.py.
 
-    tools/uigen/uigen.py           rewrite the files
-    tools/uigen/uigen.py --check   exit 1 if a committed file differs from a fresh build
+    python3 -m tools.uigen.uigen           rewrite the files (from the repository root)
+    python3 -m tools.uigen.uigen --check   exit 1 if a committed file differs from a fresh build
 
 Standard library only; the output is byte-reproducible. Before writing, every template is checked:
 sibling names unique, ids unique, and every "#id" it uses defined in the same template.
@@ -12,11 +12,7 @@ import json
 import os
 import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import kit  # noqa: E402
-import screens  # noqa: E402
+from tools.uigen import kit, screens
 
 ASSETS = os.path.join(kit.ROOT, "assets")
 

@@ -2,11 +2,7 @@
 
 import importlib
 
-import deco
-import diary
-import effects
-import environment
-import ui
+from . import deco, diary, effects, environment, ui
 
 UI_INK = "#5a4334"
 STAGE_MODULES = ["stage1_picnic", "stage2_garden", "stage3_ocean", "stage4_space", "stage5_pets",
@@ -22,7 +18,7 @@ class Stage:
 
 
 def stages():
-    return [Stage(i + 1, importlib.import_module(m)) for i, m in enumerate(STAGE_MODULES)]
+    return [Stage(i + 1, importlib.import_module(f".{m}", __package__)) for i, m in enumerate(STAGE_MODULES)]
 
 
 def sprites():

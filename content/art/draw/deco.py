@@ -7,8 +7,8 @@ them stay outside the central clear area (CLEAR, in page pixels), which the leve
 
 import math
 
-import svg
-from svg import circle, ellipse, g, line, path, poly, rect, star_points, stroke_path
+from tools.art import svg
+from tools.art.svg import circle, ellipse, g, line, path, poly, rect, star_points, stroke_path
 
 PAGE_W, PAGE_H, PPU = 700, 1000, 100
 CLEAR = (80, 130, 620, 870)  # x0, y0, x1, y1: 5.4 x 7.4 units kept free of decorations

@@ -7,7 +7,7 @@ paper itself stays cream (never pure white, so page pixels are never mistaken fo
 import math
 import random
 
-from svg import document, num
+from tools.art.svg import document, num
 
 PAGE_W, PAGE_H = 700, 1000
 PAPER = "#fcf4e0"

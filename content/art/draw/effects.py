@@ -2,8 +2,8 @@
 
 import math
 
-from diary import shadow_filter
-from svg import arc_d, document, num
+from .diary import shadow_filter
+from tools.art.svg import arc_d, document, num
 
 
 def sparkle():

@@ -3,8 +3,8 @@
 import math
 import random
 
-from diary import shadow_filter
-from svg import document, num
+from .diary import shadow_filter
+from tools.art.svg import document, num
 
 INK = "#5a4334"
 

@@ -1,6 +1,6 @@
 """Stage 1, picnic: fruit, a basket and sunny-day things in red gingham and leafy greens."""
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
 
 THEME = "picnic"
 PALETTE = {"paper": "#fff4dc", "accent": "#e8675b", "ink": "#5b3a2e", "shadow": "#5b3a2e"}

@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
 
 THEME = "garden"
 PALETTE = {"paper": "#f5f8e4", "accent": "#79b85f", "ink": "#3e4a30", "shadow": "#3e4a30"}

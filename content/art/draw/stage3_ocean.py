@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, path, poly, rect, ring_points, shine, smooth_d, star_points, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, path, poly, rect, ring_points, shine, smooth_d, star_points, stroke_path, tube
 
 THEME = "ocean"
 PALETTE = {"paper": "#eef7f8", "accent": "#4aaed6", "ink": "#2e4657", "shadow": "#2e4657"}

@@ -1,6 +1,6 @@
 """Stage 4, space: rockets, planets and friendly visitors in lavender, midnight blue and gold."""
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, shine, star_points, stroke_path, tube
 
 THEME = "space"
 PALETTE = {"paper": "#f1eefa", "accent": "#7a6bd4", "ink": "#34305a", "shadow": "#34305a"}

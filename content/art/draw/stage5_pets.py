@@ -1,6 +1,6 @@
 """Stage 5, pets: cuddly animals and their toys in warm peach, caramel and sky blue."""
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, smooth_d, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, smooth_d, stroke_path, tube
 
 THEME = "pets"
 PALETTE = {"paper": "#fdf1e8", "accent": "#f0936e", "ink": "#4c3833", "shadow": "#4c3833"}

@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, shine, smooth_d, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, shine, smooth_d, stroke_path, tube
 
 THEME = "bakery"
 PALETTE = {"paper": "#fbefe2", "accent": "#d9945a", "ink": "#5a3c2a", "shadow": "#5a3c2a"}

@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, line, path, rect, shine, smooth_d, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, rect, shine, smooth_d, stroke_path, tube
 
 THEME = "music"
 PALETTE = {"paper": "#fbf0f5", "accent": "#d65c93", "ink": "#44304a", "shadow": "#44304a"}

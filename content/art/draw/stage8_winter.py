@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, smooth_d, star_points, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, smooth_d, star_points, stroke_path, tube
 
 THEME = "winter"
 PALETTE = {"paper": "#f0f5fb", "accent": "#e0606a", "ink": "#33405a", "shadow": "#33405a"}

@@ -2,7 +2,7 @@
 
 import math
 
-from svg import circle, ellipse, face, g, line, path, poly, rect, shine, smooth_d, stroke_path, tube
+from tools.art.svg import circle, ellipse, face, g, line, path, poly, rect, shine, smooth_d, stroke_path, tube
 
 THEME = "birthday"
 PALETTE = {"paper": "#fffbe8", "accent": "#ff7fa6", "ink": "#4a3548", "shadow": "#4a3548"}

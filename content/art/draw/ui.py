@@ -7,8 +7,8 @@ Circle, Square and the effects) are meant to be tinted.
 
 import math
 
-from diary import shadow_filter
-from svg import document, num, star_points
+from .diary import shadow_filter
+from tools.art.svg import document, num, star_points
 
 INK = "#5a4334"
 CREAM = "#fffaf0"

@@ -5,7 +5,6 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdk/AttributionSdk.hpp"
-#include "game/core/KVX.hpp"
 
 namespace Velimoro::PylonKit::Appsflyer {
 
@@ -20,7 +19,7 @@ void AppsflyerAndroidService::Init(std::string_view devKey, std::string_view app
   }
   IsInitialized(true);
   LogEvent("af_open_session");
-  game::KVX::Log("Appsflyer Init done, app id " + std::string(appId));
+  engine::Log::Info("Appsflyer Init done, app id " + std::string(appId));
 }
 
 }  // namespace Velimoro::PylonKit::Appsflyer

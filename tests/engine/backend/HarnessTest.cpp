@@ -27,14 +27,16 @@ class Clicks : public Behaviour {
 };
 
 std::string WriteScript(const std::string& text) {
-  auto file = std::filesystem::temp_directory_path() / ("scrapbeat-script-" + std::to_string(::getpid()) + ".txt");
+  auto file =
+      std::filesystem::temp_directory_path() / ("scrapbeat-script-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(file) << text;
   return file.string();
 }
 
 TEST(HarnessTest, ScriptRunsOnSimulatedTimeAndFeedsInput) {
   Harness::AddCoreCommands();
-  std::string file = WriteScript("# comment\ntap 10 20\ndrag 0 0 100 50 0.2\nkey back\nbackground\nforeground\nwait 1\n");
+  std::string file =
+      WriteScript("# comment\ntap 10 20\ndrag 0 0 100 50 0.2\nkey back\nbackground\nforeground\nwait 1\n");
   HeadlessOptions options;
   std::string error;
   ASSERT_TRUE(ParseScript(file, options.script, error)) << error;
@@ -56,8 +58,8 @@ TEST(HarnessTest, BadLinesNameTheFileAndLine) {
     const char* text;
     const char* message;
   };
-  for (const Case& c : {Case{"wait 1\nbogus\n", ":2: unknown command 'bogus'"}, Case{"tap 1\n", ":1: 'tap' takes"},
-                        Case{"wait 1 2\n", ":1: 'wait' takes"}}) {
+  for (const Case& c : {Case{"wait 1\nbogus\n", ":2: unknown command 'bogus'"},
+                        Case{"tap 1\n", ":1: 'tap' takes"}, Case{"wait 1 2\n", ":1: 'wait' takes"}}) {
     std::vector<ScriptLine> lines;
     std::string error;
     EXPECT_FALSE(ParseScript(WriteScript(c.text), lines, error));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/demo/WidgetDemo.hpp"
 #include "engine/assets/Resources.hpp"
 #include "engine/backend/sdl/SdlWindow.hpp"
 #include "engine/core/Application.hpp"
@@ -17,7 +18,6 @@
 #include "engine/ui/EventRouter.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiTypes.hpp"
-#include "engine/ui/WidgetDemo.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 
 using namespace engine;
@@ -83,7 +83,7 @@ TEST(SdlWindowTest, MouseAndTouchPressTheButtonAndF12SavesAPicture) {
   auto* render = runtime.AddSystem<RenderSystem>(2);
   render->AddOverlay(
       [](RenderTexture& screen, Renderer& renderer) { CanvasRenderer::Render(renderer, screen); });
-  BuildWidgetDemo();
+  app::BuildWidgetDemo();
 
   std::vector<std::string> seen;
   auto* script = runtime.CreateObject("script")->AddComponent<Script>();

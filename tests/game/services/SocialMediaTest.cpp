@@ -47,6 +47,11 @@ TEST_F(SocialMediaTest, ClickedSharesTheBuiltInPictureThroughThePlugin) {
 TEST_F(SocialMediaTest, TheBuiltInPictureIsA512SquareBaselineJpeg) {
   auto bytes = engine::AndroidPlugin::DecodeBase64(game::SharePicture::Base64());
   ASSERT_TRUE(bytes);
+  // The text is the committed file, byte for byte.
+  std::ifstream file(SCRAPBEAT_SOURCE_DIR "/game/services/SharePicture.jpg", std::ios::binary);
+  EXPECT_EQ(*bytes, std::string(std::istreambuf_iterator<char>(file), {}));
+  auto jpeg = game::SharePicture::Jpeg();
+  EXPECT_EQ(*bytes, std::string(jpeg.begin(), jpeg.end()));
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
   int width = 0, height = 0, channels = 0;
   stbi_uc* pixels =

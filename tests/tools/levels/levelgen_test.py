@@ -1,17 +1,17 @@
 """The level generator's placement rules: each broken description is refused with its reason.
 
-Run by CTest (python3 -m unittest levelgen_test, from this folder)."""
+Run by CTest (python3 -m unittest levelgen_test, from this folder, with the repository root on
+PYTHONPATH)."""
 import copy
 import json
 import os
 import sys
 import unittest
 
+from tools.common import png
+from tools.levelgen import fillshapes, levelgen
+
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(ROOT, "tools", "levelgen"))
-import fillshapes  # noqa: E402
-import levelgen  # noqa: E402
 
 MANIFEST = levelgen.load(os.path.join(ROOT, "content", "art", "stickers.json"))
 DECOR = levelgen.load(os.path.join(ROOT, "content", "art", "decor.json"))
@@ -121,14 +121,9 @@ class FillShapes(unittest.TestCase):
             fillshapes._check_star_shaped("Crescent", outline)
 
     def test_the_area_is_opaque_pure_white_inside_and_clear_outside(self):
-        import struct
-        import zlib
-        data = fillshapes.sprites("Heart")["Heart.png"]
-        width, height = struct.unpack(">II", data[16:24])
-        raw = zlib.decompress(data[data.index(b"IDAT") + 4:data.index(b"IEND") - 8])
-        row = lambda y: raw[y * (width * 4 + 1) + 1:(y + 1) * (width * 4 + 1)]  # noqa: E731 (filter 0 rows)
-        centre = row(height // 2)[width // 2 * 4:width // 2 * 4 + 4]
-        corner = row(0)[0:4]
+        width, height, rows = png.read_rgba(fillshapes.sprites("Heart")["Heart.png"])
+        centre = rows[height // 2][width // 2 * 4:width // 2 * 4 + 4]
+        corner = rows[0][0:4]
         self.assertEqual(tuple(centre), (255, 255, 255, 255))
         self.assertEqual(corner[3], 0)
 

@@ -50,8 +50,9 @@ TEST(CommittedSounds, MatchWhatTheirRecipesMake) {
     EXPECT_TRUE(fs::exists(committed) && Bytes(entry.path()) == Bytes(committed)) << committed;
     ++made;
   }
-  // Seven layers and a base layer a stage, the menu music, its two cues and the effects.
-  EXPECT_EQ(made, 9u * 8u + 1u + 2u + 6u);
+  // The layers and a base layer a stage, the menu music, the cues and the effects.
+  EXPECT_EQ(made, 9u * (Recipe::StageLayers().size() + 1) + 1u + Recipe::CueNames().size() +
+                      Recipe::EffectNames().size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace musicgen::fixtures {
@@ -40,10 +41,12 @@ inline const char* CUES = R"({"effects": {
   "Fanfare": {"length": 0.6, "notes": [{"sound": "piano", "note": "C4"}, {"sound": "bell", "note": "C6", "at": 0.2}]}
 }})";
 
-// An empty folder named after the running test.
+// An empty folder named after the running test and this test program, so that runs from other
+// build folders at the same time keep to their own.
 inline std::filesystem::path ScratchFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const auto folder = std::filesystem::path(::testing::TempDir()) / "musicgen" /
+  const auto program = std::hash<std::string>{}(std::filesystem::read_symlink("/proc/self/exe").string());
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("musicgen-" + std::to_string(program)) /
                       (std::string(test->test_suite_name()) + "." + test->name());
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "WidgetFixture.hpp"
-#include "engine/ui/WidgetDemo.hpp"
+#include "app/demo/WidgetDemo.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 
 using namespace engine;
@@ -14,7 +14,7 @@ namespace {
 class WidgetDemoTest : public WidgetFixture {
  protected:
   WidgetDemoTest() {
-    BuildWidgetDemo();
+    app::BuildWidgetDemo();
     Frames(1);
   }
   void Click(const std::string& name) {

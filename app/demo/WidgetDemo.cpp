@@ -1,4 +1,4 @@
-#include "engine/ui/WidgetDemo.hpp"
+#include "app/demo/WidgetDemo.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +18,12 @@
 #include "engine/ui/Toggle.hpp"
 #include "engine/ui/ToggleGroup.hpp"
 
-namespace engine {
+namespace app {
 
 namespace {
+
+// The demo is a client of the whole widget set.
+using namespace engine;
 
 constexpr int PAGE_COUNT = 5;
 constexpr float PAGE_WIDTH = 900.0f;
@@ -270,4 +273,4 @@ void BuildWidgetDemo() {
   };
 }
 
-}  // namespace engine
+}  // namespace app

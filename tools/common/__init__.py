@@ -1,0 +1,1 @@
+"""Pieces the generators share: PNG files (png) and plane geometry (geometry)."""
