@@ -112,6 +112,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--dt needs a frame delta between 0.001 and 1 second, not '" + v + "'";
         return false;
       }
+      out.dtGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, out.seed)) {
@@ -141,6 +142,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
       out.insetTop = top;
       out.insetBottom = bottom;
+      out.insetsGiven = true;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--dump") {
