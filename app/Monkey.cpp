@@ -155,18 +155,25 @@ bool Invariants::Check() {
   transitionShown_ = transitionShown;
 
   int ink = InkPoints();
-  if (ink > ink_ && !drawingInPlay_) return Fail("ink appeared outside a drawing phase in play");
+  // A phase may open at this frame's physics step (a drop judged there completes the stickers), in
+  // time for a press of this frame.
+  const bool drawingOpened = !drawing_ && inPlay && gm->IsDrawing();
+  const bool fillingOpened = !filling_ && inPlay && gm->IsFilling();
+  if (ink > ink_ && !drawingInPlay_ && !drawingOpened)
+    return Fail("ink appeared outside a drawing phase in play");
   ink_ = ink;
   game::FillingSprite* fill = level ? level->FillingSprite() : nullptr;
   float growth = fill && fill->fillingPos ? fill->fillingPos->transform.localScale.x : 0.0f;
   float gauge = fill && fill->fillBar ? fill->fillBar->FillAmount() : 0.0f;
-  if (fill && fill_ == fill && (growth > growth_ || gauge > gauge_) && !fillingInPlay_)
+  if (fill && fill_ == fill && (growth > growth_ || gauge > gauge_) && !fillingInPlay_ && !fillingOpened)
     return Fail("the fill changed outside a filling phase in play");
   fill_ = fill;
   growth_ = growth;
   gauge_ = gauge;
   drawingInPlay_ = inPlay && gm->IsDrawing();
   fillingInPlay_ = inPlay && gm->IsFilling();
+  drawing_ = gm->IsDrawing();
+  filling_ = gm->IsFilling();
 
   // In the background scaled time stands still whatever is in front; back, the pause screen holds it.
   engine::Runtime& runtime = engine::Runtime::Current();

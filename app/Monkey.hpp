@@ -33,6 +33,7 @@ class Invariants {
   std::string broken_;
   bool drawingInPlay_ = false;  // as the frame before ended
   bool fillingInPlay_ = false;
+  bool drawing_ = false, filling_ = false;  // the phases, in play or not
   int ink_ = 0;
   engine::Ref<game::FillingSprite> fill_;
   float growth_ = 0.0f;

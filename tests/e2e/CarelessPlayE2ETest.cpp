@@ -52,8 +52,8 @@ class CarelessPlayE2E : public GameE2E {
       fs::remove(data_ / "prefs.json");
       StoreRecord(c.stage, 1, false, c.tutorialFilling);
       Outcome run = Play(c.script, c.extra);
-      ASSERT_EQ(run.code, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
-      c.check(run);
+      EXPECT_EQ(run.code, 0) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+      if (run.code == 0) c.check(run);
     }
   }
 };
