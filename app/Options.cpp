@@ -33,7 +33,7 @@ Options:
   --headless            run without a window on a deterministic clock
   --frames N            (headless) run N frames (after the script, if any)
   --seconds S           (headless) run S seconds of simulated time
-  --dt SECONDS          (headless) fixed frame delta, default 1/60
+  --dt SECONDS          (headless) fixed frame delta, default 1/60 (with --monkey: the seed's)
   --script FILE         (headless) run the script commands in FILE
   --dump FILE.json      (headless) write the state dump at exit
   --screenshot FILE.png (headless) save the last frame at exit
