@@ -1,4 +1,4 @@
-// Haptics, particle effects and the environment's material cycle.
+// Haptics, particle effects, the environment's material cycle and the audio manager's operations.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
@@ -17,6 +18,7 @@
 #include "engine/platform/PrefsStore.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/environment/ResourceManager.hpp"
 #include "game/feedback/AudioManager.hpp"
 #include "game/feedback/ParticleManager.hpp"
@@ -177,6 +179,74 @@ TEST(MaterialCycleTest, AdvancesWrapsAndIsRestoredOnTheNextRun) {
     EXPECT_EQ(stage.material, materials[0]) << "an index beyond the list starts the cycle again";
   });
   fs::remove_all(folder);
+}
+
+// The audio manager with the shipped effects, on a record of its own.
+class AudioManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::Echo(false);
+    GameManager::ResetForNewRuntime();
+    AudioManager::ResetForNewRuntime();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    engine::Prefs::Use(&store_);
+    engine::AudioSystem::RegisterLoader(48000);
+    savedRoot_ = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(SCRAPBEAT_SOURCE_DIR) + "/assets");
+    engine::Resources::WaitOnPoll(true);
+    rt.AddSystem<engine::AudioSystem>(engine::AudioSinkKind::NONE, 48000);
+    gm = rt.CreateObject("GameManager")->AddComponent<GameManager>();
+    audio = rt.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    engine::TaskHandle preload = audio->StartTask(audio->Preload());
+    for (int i = 0; i < 500 && preload.Running(); ++i) rt.Frame(0.02);
+    ASSERT_FALSE(preload.Running());
+  }
+  void TearDown() override {
+    engine::Resources::WaitOnPoll(false);
+    engine::Resources::SetRoot(savedRoot_);
+    engine::Prefs::Use(nullptr);
+    fs::remove_all(folder_);
+  }
+  bool Played(SFX sfx) {
+    audio->PlaySFX(sfx);
+    return audio->PlayedEffects().back().sfx == sfx && audio->PlayedEffects().back().played;
+  }
+
+  fs::path folder_ = fs::temp_directory_path() / ("scrapbeat-audio-" + std::to_string(::getpid()));
+  engine::PrefsStore store_{folder_.string()};
+  std::string savedRoot_;
+  engine::Runtime rt;
+  GameManager* gm = nullptr;
+  AudioManager* audio = nullptr;
+};
+
+TEST_F(AudioManagerTest, EveryEffectOfTheTablePlaysAndNothingElse) {
+  for (SFX sfx : {SFX::ACCEPT, SFX::DECLINE, SFX::WIN, SFX::LOSE, SFX::DRAG, SFX::DRAGCOMPLETE})
+    EXPECT_TRUE(Played(sfx)) << static_cast<int>(sfx);
+  EXPECT_FALSE(Played(SFX::DEFAULT)) << "no slot of its own";
+  EXPECT_EQ(audio->PlayedEffects().size(), 7u) << "each request is kept, played or not";
+}
+
+// MuteSound(true) turns the effects off and stores it; MuteBGM(true) turns the music on: the two
+// read the opposite way round.
+TEST_F(AudioManagerTest, TheSoundAndMusicSwitchesAndTheirDirections) {
+  audio->MuteSound(true);
+  EXPECT_FALSE(gm->Sound());
+  EXPECT_FALSE(Played(SFX::ACCEPT));
+  audio->MuteSound(false);
+  EXPECT_TRUE(gm->Sound());
+  EXPECT_TRUE(Played(SFX::ACCEPT));
+  gm->Sound(false);
+  EXPECT_FALSE(Played(SFX::ACCEPT)) << "the stored setting decides";
+  audio->MuteBGM(false);
+  EXPECT_FALSE(gm->BGM());
+  audio->MuteBGM(true);
+  EXPECT_TRUE(gm->BGM());
+  engine::Prefs::Flush();
+  const std::string stored = engine::Prefs::GetString("_data", "");
+  EXPECT_NE(stored.find("\"sound\":false"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("\"BGM\":true"), std::string::npos) << stored;
 }
 
 }  // namespace
