@@ -207,7 +207,7 @@ int RunHeadless(engine::Runtime& runtime, const Options& options, Session& sessi
   int code = runner.Run();
   if (monkey && monkey->Broken()) {
     std::string replay = ReplayFile(options);
-    monkey->WriteScript(replay, options.dt, options.seed);
+    monkey->WriteScript(replay, options);
     engine::Log::Error("Monkey: " + monkey->Why() + "; the events so far are in " + replay);
     std::cerr << "scrapbeat: the random player broke an invariant: " << monkey->Why()
               << " (replay: " << replay << ")\n";
@@ -379,6 +379,8 @@ int RunGame(const Options& options) {
   }
   auto runs = Runs(session.script);
   if (runs.size() == 1 && options.monkey < 0) return RunOnce(options, session);
+  Options played = options;
+  if (options.monkey >= 0) Monkey::Vary(played);
   // Each run of the game in a process of its own; the random player plays in the last one and is
   // started again, with what it has done so far, whenever the player quits the game.
   Monkey monkey(options.monkey, options.seed);
@@ -386,7 +388,7 @@ int RunGame(const Options& options) {
     session.script = run < runs.size() ? runs[run] : std::vector<engine::ScriptLine>();
     session.last = run + 1 >= runs.size();
     session.monkey = session.last && options.monkey >= 0 ? &monkey : nullptr;
-    int code = RunChild(options, session, monkey);
+    int code = RunChild(played, session, monkey);
     if (code != 0 || !session.again) return code;
     if (session.monkey) monkey.AddLine("restart");
   }

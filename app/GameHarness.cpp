@@ -49,6 +49,7 @@
 #include "game/gameplay/StickerLift.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UIManager.hpp"
+#include "game/ui/UIResult.hpp"
 
 namespace app {
 
@@ -683,6 +684,24 @@ void AddGameDump() {
     Json out = Json::object();
     for (const std::string& name : engine::ClickableWidgets())
       if (auto at = engine::FindClickableWidget(name)) out[name] = {at->x, at->y};
+    return out;
+  });
+  // The part of its picture that each of the result's two images shows (target, yours), as
+  // shares of the picture: x, y, width, height from the bottom-left.
+  Harness::AddDump("resultPictures", [] {
+    Json out = Json::array();
+    game::UIManager* ui = Find<game::UIManager>();
+    for (std::size_t i = 0; ui && ui->uiResult && i < ui->uiResult->compareImage.size(); ++i) {
+      const engine::Image* image = ui->uiResult->compareImage[i].Get();
+      const engine::Texture* texture = image && image->sprite ? image->sprite->sprite.GetTexture() : nullptr;
+      if (!texture || texture->Width() <= 0 || texture->Height() <= 0) {
+        out.push_back(nullptr);
+        continue;
+      }
+      const engine::Rect r = image->sprite->sprite.TextureRect();
+      const float w = static_cast<float>(texture->Width()), h = static_cast<float>(texture->Height());
+      out.push_back({r.x / w, r.y / h, r.width / w, r.height / h});
+    }
     return out;
   });
   Harness::AddDump("results", [] {

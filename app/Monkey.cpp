@@ -1,8 +1,11 @@
 #include "Monkey.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
@@ -126,29 +129,51 @@ bool Invariants::Check() {
     if (stage > record.stage) return Fail("stage " + std::to_string(stage) + " is loaded but locked");
     if (closing_ && results - resultsBefore_ != 1)
       return Fail("a completed page produced " + std::to_string(results - resultsBefore_) + " results");
+    if (closing_ && !resultSeen_) return Fail("the result of a completed page was never in front");
+    transitionLoads_ += gm->Loads() - loads_;
+    if (transitionShown_ && transitionLoads_ > 1)
+      return Fail("one transition loaded " + std::to_string(transitionLoads_) + " levels");
     loads_ = gm->Loads();
     stage_ = stage;
     level_ = lvl;
     resultsBefore_ = results;
     closing_ = false;
+    resultSeen_ = false;
   }
   if (results - resultsBefore_ > 1)
     return Fail("one page produced " + std::to_string(results - resultsBefore_) + " results");
   closing_ = closing_ || (level && level->Closing());
+  // Seen: in front, the gate open, no advertisement over it.
+  resultSeen_ = resultSeen_ || (ui->currState == game::UISTATE::RESULT && ui->InputOpen());
+
+  // One transition at a time, and each loads at most one level.
+  const bool transitionShown = ui->transition && ui->transition->ActiveSelf();
+  if (ui->TransitionsStarted() - transitions_ > (transitionShown_ ? 0 : 1))
+    return Fail("a transition started while one ran");
+  transitions_ = ui->TransitionsStarted();
+  if (!transitionShown) transitionLoads_ = 0;
+  transitionShown_ = transitionShown;
 
   int ink = InkPoints();
-  if (ink > ink_ && !drawingInPlay_) return Fail("ink appeared outside a drawing phase in play");
+  // A phase may open at this frame's physics step (a drop judged there completes the stickers), in
+  // time for a press of this frame.
+  const bool drawingOpened = !drawing_ && inPlay && gm->IsDrawing();
+  const bool fillingOpened = !filling_ && inPlay && gm->IsFilling();
+  if (ink > ink_ && !drawingInPlay_ && !drawingOpened)
+    return Fail("ink appeared outside a drawing phase in play");
   ink_ = ink;
   game::FillingSprite* fill = level ? level->FillingSprite() : nullptr;
   float growth = fill && fill->fillingPos ? fill->fillingPos->transform.localScale.x : 0.0f;
   float gauge = fill && fill->fillBar ? fill->fillBar->FillAmount() : 0.0f;
-  if (fill && fill_ == fill && (growth > growth_ || gauge > gauge_) && !fillingInPlay_)
+  if (fill && fill_ == fill && (growth > growth_ || gauge > gauge_) && !fillingInPlay_ && !fillingOpened)
     return Fail("the fill changed outside a filling phase in play");
   fill_ = fill;
   growth_ = growth;
   gauge_ = gauge;
   drawingInPlay_ = inPlay && gm->IsDrawing();
   fillingInPlay_ = inPlay && gm->IsFilling();
+  drawing_ = gm->IsDrawing();
+  filling_ = gm->IsFilling();
 
   // In the background scaled time stands still whatever is in front; back, the pause screen holds it.
   engine::Runtime& runtime = engine::Runtime::Current();
@@ -226,12 +251,41 @@ bool Monkey::Stroke(engine::ScriptDriver& d, glm::vec2 from, glm::vec2 to, int f
   return cut < 0 || !away || AppPause(d, false);
 }
 
+int Monkey::Frames(engine::ScriptDriver& d, double seconds) {
+  return std::max(1, static_cast<int>(std::lround(seconds / d.FrameDelta())));
+}
+
+// An advertisement in front: now and then the back key once or twice first (the game beneath must
+// not take it), then the reward or the close button.
 bool Monkey::Advertisement(engine::ScriptDriver& d) {
   engine::AdMediationSdk* ads = engine::AdMediationSdk::Current();
+  if (Below(3) == 0) {
+    if (!BackKey(d)) return false;
+    if (Below(2) == 0 && !(Wait(d, Below(20)) && BackKey(d))) return false;
+  }
   if (!Wait(d, Below(30))) return false;
   if (Below(2) == 0 && ads->GrantReward()) return Stepped(d, "ad reward");
   if (!ads->Close()) return true;
   return Stepped(d, "ad close");
+}
+
+// From the menu to the stage select, a stage card and play, each tap a little off its centre.
+bool Monkey::StageSelect(engine::ScriptDriver& d) {
+  auto near = [this](glm::vec2 at) {
+    return at + glm::vec2{static_cast<float>(Unit() * 12.0 - 6.0), static_cast<float>(Unit() * 12.0 - 6.0)};
+  };
+  auto button = engine::FindClickableWidget("stageSelect");
+  if (!button) return Wait(d, 1);
+  if (!Tap(d, near(*button), Below(4)) || !Wait(d, Frames(d, 0.6 + Unit()))) return false;
+  std::vector<glm::vec2> cards;
+  for (const engine::ShownWidget& w : engine::ShownControlsAndTexts())
+    if (w.name == "unlocked") cards.push_back(w.rect.Center());
+  if (!cards.empty() &&
+      !(Tap(d, near(cards[static_cast<std::size_t>(Below(static_cast<int>(cards.size())))]), Below(4)) &&
+        Wait(d, Frames(d, 0.2 + Unit() * 0.5))))
+    return false;
+  auto play = engine::FindClickableWidget(Below(6) == 0 ? "mainMenu" : "playGame");
+  return !play || Tap(d, near(*play), Below(4));
 }
 
 // A sticker dragged towards its spot (or anywhere); `aimed` takes one that is free to move and not
@@ -280,7 +334,8 @@ bool Monkey::Event(engine::ScriptDriver& d) {
   if (inPlay && gm->IsFilling() && Below(3) == 0)
     if (auto centre = OnScreen(level->FillingSprite() ? level->FillingSprite()->GetTransform().Position()
                                                       : glm::vec3(0.0f)))
-      return Pointer(d, 0, *centre) && Wait(d, 30 + Below(150)) && Pointer(d, 2, *centre);
+      return Pointer(d, 0, *centre) && Wait(d, Frames(d, 0.5 + Unit() * 2.5)) && Pointer(d, 2, *centre);
+  if (ui && ui->currState == game::UISTATE::MENU && ui->InputOpen() && Below(12) == 0) return StageSelect(d);
   int pick = Below(100);
   if (pick < 24) {  // a button or toggle on screen, now and then twice in quick succession
     std::vector<std::string> names = engine::ClickableWidgets();
@@ -344,10 +399,32 @@ bool Monkey::TakeProgress(const std::string& text) {
   return true;
 }
 
-bool Monkey::WriteScript(const std::string& file, double dt, std::uint64_t seed) const {
+void Monkey::Vary(Options& options) {
+  // A generator of its own, so that the player's choices are those of the seed whatever is drawn here.
+  Monkey draw(0, options.seed ^ 0x5EEDF00Dull);
+  if (!options.dtGiven) options.dt = 1.0 / (20 + draw.Below(125));
+  if (!options.insetsGiven) {
+    // No notch, then phones' notches and system bars, in pixels of a 960-pixel-high screen.
+    static constexpr int INSETS[][2] = {{0, 0}, {0, 0}, {40, 20}, {53, 25}, {80, 60}, {120, 60}};
+    const auto& pick = INSETS[draw.Below(static_cast<int>(std::size(INSETS)))];
+    options.insetTop = pick[0] * options.height / 960;
+    options.insetBottom = pick[1] * options.height / 960;
+  }
+  const std::string prefs = options.dataDir + "/prefs.json";
+  if (options.dataDir.empty() || std::ifstream(prefs)) return;
+  const int stage = 1 + draw.Below(game::Const::TOTAL_STAGE);
+  nlohmann::json record = {{"sound", true},  {"vibrate", true}, {"BGM", draw.Below(4) != 0},
+                           {"stage", stage}, {"level", 1},      {"currStage", stage}};
+  for (const char* tutorial : {"tutorialControl", "tutorialMatching", "tutorialDrawing", "tutorialFilling"})
+    record[tutorial] = stage == 1 || draw.Below(2) == 0;
+  std::ofstream(prefs) << nlohmann::json{{"_data", record.dump()}}.dump();
+}
+
+bool Monkey::WriteScript(const std::string& file, const Options& options) const {
   std::ofstream out(file, std::ios::trunc);
-  out << "# Random player: replay on a fresh data folder with --seed " << seed << " --dt " << Number(dt)
-      << " (add --monkey 0 to check the invariants on the way)\n";
+  out << "# Random player: replay on a fresh data folder with --monkey 0 --seed " << options.seed
+      << " (it plays at --dt " << Number(options.dt) << " with --safe-area " << options.insetTop << ","
+      << options.insetBottom << ", from the record of its seed)\n";
   for (const auto& line : script_) out << line << '\n';
   return static_cast<bool>(out);
 }

@@ -33,7 +33,7 @@ Options:
   --headless            run without a window on a deterministic clock
   --frames N            (headless) run N frames (after the script, if any)
   --seconds S           (headless) run S seconds of simulated time
-  --dt SECONDS          (headless) fixed frame delta, default 1/60
+  --dt SECONDS          (headless) fixed frame delta, default 1/60 (with --monkey: the seed's)
   --script FILE         (headless) run the script commands in FILE
   --dump FILE.json      (headless) write the state dump at exit
   --screenshot FILE.png (headless) save the last frame at exit
@@ -112,6 +112,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--dt needs a frame delta between 0.001 and 1 second, not '" + v + "'";
         return false;
       }
+      out.dtGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return false;
       if (!ParseNumber(v, out.seed)) {
@@ -141,6 +142,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
       out.insetTop = top;
       out.insetBottom = bottom;
+      out.insetsGiven = true;
     } else if (a == "--script") {
       if (!value(out.script)) return false;
     } else if (a == "--dump") {

@@ -16,6 +16,7 @@ struct Options {
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;
+  bool dtGiven = false;
   long autoplayLevels = -1;
   long monkey = -1;  // random events to send; 0 checks the invariants of a script's run only
   std::string script;
@@ -30,6 +31,7 @@ struct Options {
   int height = 960;
   int insetTop = 0;
   int insetBottom = 0;
+  bool insetsGiven = false;
 };
 
 // False with a message naming the offending argument.

@@ -8,6 +8,7 @@
 #include "game/core/Const.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/services/AdsZORManager.hpp"
 #include "game/ui/UIManager.hpp"
 
 namespace game {
@@ -39,7 +40,8 @@ void AudioManager::PlayBGM(BGM bgm) {
 
 void AudioManager::PlayCue(const std::shared_ptr<engine::AudioClip>& cue) {
   GameManager* gm = GameManager::Instance();
-  if (!cue || !audioSourceCue || !gm || !gm->BGM()) return;
+  // The page is muted for a full-screen advertisement, its cue with it.
+  if (!cue || !audioSourceCue || !gm || !gm->BGM() || AdsZORManager::FullScreenAdShowing()) return;
   audioSourceCue->PlayOneShot(cue);
 }
 

@@ -32,7 +32,8 @@ class AudioManager : public SingletonComponent<AudioManager> {
 
   void PlaySFX(SFX sfx);
   void PlayBGM(BGM bgm);
-  // Plays a short music cue once (the result jingle, the stage-clear fanfare) while music is on.
+  // Plays a short music cue once (the result jingle, the stage-clear fanfare) while music is on and
+  // no full-screen advertisement shows.
   void PlayCue(const std::shared_ptr<engine::AudioClip>& cue);
   // The menu loop plays on the menu, its overlays and the stage select while music is on, fading
   // out into a level and back in after it; the result screens play their cue as they open.

@@ -24,6 +24,8 @@ float ScreenOptimizer::ScaleFor(float framesPerSecond) {
 void ScreenOptimizer::OnFirstFrame() {
   scrWidth = engine::Screen::Width();
   scrHeight = engine::Screen::Height();
+  insetTop_ = engine::Screen::InsetTop();
+  insetBottom_ = engine::Screen::InsetBottom();
   if (reso) reso->text = "Resolution\n" + std::to_string(scrWidth) + "x" + std::to_string(scrHeight);
 }
 
@@ -61,6 +63,10 @@ void ScreenOptimizer::ChangeScreenResolution(float framesPerSecond) {
 void ScreenOptimizer::SetScale(float scale) {
   engine::Screen::SetResolution(static_cast<int>(std::ceil(scale * static_cast<float>(scrWidth))),
                                 static_cast<int>(std::ceil(scale * static_cast<float>(scrHeight))));
+  // The insets are framebuffer pixels too: the notch covers the same share of a smaller picture.
+  // Rounded up, so a control never creeps under it.
+  engine::Screen::SetInsets(static_cast<int>(std::ceil(scale * static_cast<float>(insetTop_))),
+                            static_cast<int>(std::ceil(scale * static_cast<float>(insetBottom_))));
 }
 
 void ScreenOptimizer::SetManualScale(float scale, const char* percent) {

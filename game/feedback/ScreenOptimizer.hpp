@@ -1,7 +1,7 @@
 #pragma once
 // Lowers the rendering resolution once per run on slow devices: after the menu is up it measures
 // the frame rate for 3 seconds and scales the screen to the rate against a 30 fps target, between
-// 40 % and 100 % of the native size.
+// 40 % and 100 % of the native size, the safe-area insets with it.
 #include "engine/assets/Reflect.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -36,6 +36,7 @@ class ScreenOptimizer : public engine::Behaviour {
   void SetScale(float scale);
   // A resolution set by hand, shown with its share of the native size.
   void SetManualScale(float scale, const char* percent);
+  int insetTop_ = 0, insetBottom_ = 0;  // at the native size
 };
 
 }  // namespace game

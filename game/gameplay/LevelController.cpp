@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/anim/Tween.hpp"
@@ -46,13 +47,12 @@ void LockForTutorial(PlayerControl& control, bool locked) {
   if (control.sprite) control.sprite->color = control.RestingColor();
 }
 
-// The page alone, cut out of the end-of-level snapshot (which also shows the desk and the pencil
-// case), for the result screen's keepsake; the whole snapshot when the page cannot be found.
-std::shared_ptr<engine::SpriteAsset> PageOnly(const std::shared_ptr<engine::SpriteAsset>& shot,
-                                              const Screenshot& screenshot, BaseDiary* diary) {
+// Where the page lies in the end-of-level snapshot (which also shows the desk and the pencil
+// case), as shares of the snapshot's size; nothing when the page cannot be found.
+std::optional<engine::Rect> PageShare(const Screenshot& screenshot, BaseDiary* diary) {
   engine::Object* page = diary ? diary->GetObject()->Find("Page") : nullptr;
   auto* renderer = page ? page->GetComponent<engine::SpriteRenderer>() : nullptr;
-  if (!shot || !renderer || !renderer->sprite || !shot->sprite.GetTexture()) return shot;
+  if (!renderer || !renderer->sprite || screenshot.width <= 0 || screenshot.height <= 0) return std::nullopt;
   const engine::Sprite& sprite = renderer->sprite->sprite;
   const glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
   glm::vec2 min(1e9f), max(-1e9f);
@@ -61,13 +61,25 @@ std::shared_ptr<engine::SpriteAsset> PageOnly(const std::shared_ptr<engine::Spri
     min = glm::min(min, at);
     max = glm::max(max, at);
   }
-  const engine::Rect whole = shot->sprite.TextureRect();
-  min = glm::max(glm::floor(min), glm::vec2(whole.x, whole.y));
-  max = glm::min(glm::ceil(max), glm::vec2(whole.XMax(), whole.YMax()));
-  if (max.x - min.x < 8.0f || max.y - min.y < 8.0f) return shot;
+  const glm::vec2 size(static_cast<float>(screenshot.width), static_cast<float>(screenshot.height));
+  min = glm::clamp(glm::floor(min), glm::vec2(0.0f), size) / size;
+  max = glm::clamp(glm::ceil(max), glm::vec2(0.0f), size) / size;
+  return engine::Rect{min.x, min.y, max.x - min.x, max.y - min.y};
+}
+
+// The page alone, cut out of a picture framed as the snapshot is (the snapshot itself, or the
+// level's target picture), so both result pictures show the same crop; the whole picture when the
+// page cannot be found.
+std::shared_ptr<engine::SpriteAsset> PageOnly(const std::shared_ptr<engine::SpriteAsset>& picture,
+                                              const std::optional<engine::Rect>& share) {
+  if (!picture || !share || !picture->sprite.GetTexture()) return picture;
+  const engine::Rect whole = picture->sprite.TextureRect();
+  const engine::Rect cut{whole.x + std::round(share->x * whole.width),
+                         whole.y + std::round(share->y * whole.height),
+                         std::round(share->width * whole.width), std::round(share->height * whole.height)};
+  if (cut.width < 8.0f || cut.height < 8.0f) return picture;
   auto cropped = std::make_shared<engine::SpriteAsset>();
-  cropped->sprite = engine::Sprite(shot->sprite.SharedTexture(), {min.x, min.y, max.x - min.x, max.y - min.y},
-                                   {0.5f, 0.5f});
+  cropped->sprite = engine::Sprite(picture->sprite.SharedTexture(), cut, {0.5f, 0.5f});
   return cropped;
 }
 
@@ -241,10 +253,14 @@ void LevelController::ProceedToAnimate() {
   if (gm) {
     gm->IsDrawing(false);
     gm->IsFilling(false);
+    // The filling pen is a cursor, not part of the page.
+    if (fillingSprite && fillingSprite->penPos) fillingSprite->penPos->SetActive(false);
     if (gm->Screenshot())
-      if (engine::Image* snapshot = gm->Screenshot()->Img())
-        if (UIManager* ui = UIManager::Instance())
-          ui->CompareImage(PageOnly(snapshot->sprite, *gm->Screenshot(), baseObject.Get()));
+      if (engine::Image* snapshot = gm->Screenshot()->Img()) {
+        std::optional<engine::Rect> share = PageShare(*gm->Screenshot(), baseObject.Get());
+        resultTarget_ = PageOnly(targetCompletionSprite, share);
+        if (UIManager* ui = UIManager::Instance()) ui->CompareImage(PageOnly(snapshot->sprite, share));
+      }
   }
   Animate(true);
   // Confetti belongs to a good page: a scored page of 50 % or less closes without it.

@@ -51,6 +51,10 @@ class LevelController : public engine::Behaviour {
   float TotalCompletion() const { return totalCompletion; }
   bool UsingTargetedCompletion() const { return usingTargetedCompletion; }
   std::shared_ptr<engine::SpriteAsset> TargetCompletionSprite() const { return targetCompletionSprite; }
+  // The target picture as the result screen shows it: cut to the page as the player's snapshot is.
+  std::shared_ptr<engine::SpriteAsset> ResultTargetSprite() const {
+    return resultTarget_ ? resultTarget_ : targetCompletionSprite;
+  }
   float FovFarSize() const { return fovFarSize; }
   float FovNearSize() const { return fovNearSize; }
   game::FillingSprite* FillingSprite() const { return fillingSprite.Get(); }
@@ -95,6 +99,7 @@ class LevelController : public engine::Behaviour {
   engine::TaskHandle temp;
   engine::Ref<GrooveLayer> groove;
   bool closing = false;
+  std::shared_ptr<engine::SpriteAsset> resultTarget_;  // this page's target picture, cut as its snapshot
 };
 
 }  // namespace game

@@ -65,11 +65,18 @@ void PlayerControl::CancelDrag() {
   if (UIManager* ui = UIManager::Instance(); ui && ui->uiGameplay) ui->uiGameplay->CompletionPercent();
 }
 
+void PlayerControl::OnPhysicsStep() {
+  // This step brings the colliders to where the sticker is now; its contacts follow it.
+  movedSinceStep = false;
+}
+
 void PlayerControl::OnPointerDown() {
-  if (!PointerAllowed()) return;
+  // A drop still being judged is not picked up again before its verdict.
+  if (!PointerAllowed() || judging.Running()) return;
   if (item) item->BlingParticle(false);
   canDrag = true;
-  pickedUpAt = GetObject()->transform.Position();
+  // A refused sticker caught on its way back belongs in the pencil case, where it was going.
+  pickedUpAt = lift && lift->Gliding() ? startPos : GetObject()->transform.Position();
   engine::Camera* camera = engine::Camera::Main();
   if (!camera) return;
   screenPoint = camera->WorldToScreenPoint(GetObject()->transform.Position());
@@ -90,14 +97,32 @@ void PlayerControl::OnPointerDrag() {
   // Held a little above the grip point, so the finger does not cover it.
   GetObject()->transform.Position(camera->ScreenToWorldPoint(screen) +
                                   (lift ? lift->Offset() : glm::vec3(0.0f)));
+  movedSinceStep = true;
 }
 
 void PlayerControl::OnPointerUp() {
   // Only the release of a press this sticker took is judged.
   if (!PointerAllowed() || !canDrag) return;
-  isComplete = false;
   canDrag = false;
   if (lift) lift->Release();
+  if (movedSinceStep) {
+    judging = StartTask(JudgeAfterStep());
+    return;
+  }
+  Judge();
+}
+
+engine::Task PlayerControl::JudgeAfterStep() {
+  co_await engine::NextPhysicsStep{};
+  // The page stopped in between (a screen change): the drop is undone as an interrupted drag is.
+  if (PointerAllowed())
+    Judge();
+  else
+    CancelDrag();
+}
+
+void PlayerControl::Judge() {
+  isComplete = false;
   GameManager* gm = GameManager::Instance();
   if (collide <= 0 && insideArea) {
     if (item) item->BeatVolume(1.0f);
@@ -132,6 +157,7 @@ void PlayerControl::OnPointerUp() {
 }
 
 void PlayerControl::ResetSticker() {
+  StopTask(judging);
   isComplete = false;
   canDrag = false;
   GetObject()->transform.Position(startPos);

@@ -32,6 +32,7 @@ class PlayerControl : public engine::Behaviour {
   void OnFirstFrame() override;
   void OnEnable() override;
   void OnFrame() override;
+  void OnPhysicsStep() override;
   void OnPointerDown() override;
   void OnPointerDrag() override;
   void OnPointerUp() override;
@@ -40,6 +41,11 @@ class PlayerControl : public engine::Behaviour {
  private:
   bool PointerAllowed() const;
   void CancelDrag();
+  // Decides the drop on the overlaps of the sticker where it was let go.
+  void Judge();
+  // A sticker let go where no physics step has seen it yet is judged after the next one, when its
+  // overlaps are those of the place it was dropped (a fast display runs frames without a step).
+  engine::Task JudgeAfterStep();
 
   glm::vec3 offset{0.0f};
   glm::vec3 screenPoint{0.0f};
@@ -50,6 +56,8 @@ class PlayerControl : public engine::Behaviour {
   bool isComplete = false;
   bool canDrag = false;
   bool isTutorial = false;
+  bool movedSinceStep = false;  // dragged since the last physics step
+  engine::TaskHandle judging;
   engine::Ref<game::Item> item;
   engine::Ref<StickerLift> lift;
 };

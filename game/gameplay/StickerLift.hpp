@@ -32,6 +32,8 @@ class StickerLift : public engine::Behaviour {
   void Settle();
   // After a refused drop: back to `to`, with the allowed area flashing.
   void GlideBack(glm::vec3 to);
+  // A refused drop is still on its way back.
+  bool Gliding() const { return phase_ == Phase::GLIDE; }
 
   void OnLateFrame() override;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "game/core/KVX.hpp"
 #include "game/servicekit/Core/AdUnits/IBannerAds.hpp"
 #include "game/servicekit/Core/AdUnits/IInterstitialAds.hpp"
@@ -115,6 +116,11 @@ bool AdsZORManager::CheckRewardedVideo() {
   if (VideoAvailable(unit)) return true;
   LoadVideoAds();
   return false;
+}
+
+bool AdsZORManager::FullScreenAdShowing() {
+  engine::AdMediationSdk* sdk = engine::AdMediationSdk::Current();
+  return sdk && sdk->Showing();
 }
 
 void AdsZORManager::VideoAdRewardedEvent(const std::string&, const std::string&, int) {

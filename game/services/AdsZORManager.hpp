@@ -28,6 +28,8 @@ class AdsZORManager : public engine::Behaviour {
   // Shows a rewarded video if one is available; otherwise neither action is kept or run.
   void ShowRewardedVideo(std::function<void()> earned, std::function<void()> canceled);
   bool CheckRewardedVideo();
+  // A full-screen advertisement covers the game: nothing beneath it takes a press or the back key.
+  static bool FullScreenAdShowing();
   void HideBanner();
   void ShowBanner();
   // Counts result screens; every third one shows an interstitial.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Notifications.hpp"
 #include "game/core/KVX.hpp"
@@ -64,11 +65,15 @@ void LocalNotificationManager::SetNotification(const std::string& newTitle, cons
 void LocalNotificationManager::SetOneDayNotificaiton() {
   if (title.empty() || body.empty()) return;
   auto* notifications = engine::Notifications::Current();
-  if (!notifications) return;
-  notifications->RegisterNotificationChannel(
-      {channelIdAndroid, "KVX Channel", engine::NotificationImportance::HIGH, "This channel for KVX Games"});
+  const engine::RuntimePlatform platform = engine::Application::Platform();
+  if (!notifications || !engine::Application::IsMobilePlatform()) return;
+  const char* channel = platform == engine::RuntimePlatform::IPHONE ? channelIdIOS : channelIdAndroid;
+  if (platform == engine::RuntimePlatform::ANDROID)
+    notifications->RegisterNotificationChannel({channelIdAndroid, "KVX Channel",
+                                                engine::NotificationImportance::HIGH,
+                                                "This channel for KVX Games"});
   notifications->SendNotification({title, body, notifications->Now() + std::chrono::hours(REMINDER_HOURS)},
-                                  channelIdAndroid);
+                                  channel);
 }
 
 engine::Task LocalNotificationManager::_RequestAuthorization() {

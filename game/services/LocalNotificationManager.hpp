@@ -16,6 +16,7 @@ namespace game {
 class LocalNotificationManager : public SingletonComponent<LocalNotificationManager> {
  public:
   static constexpr const char* channelIdAndroid = "com.zq.kvx.sdk.ANDROID";
+  static constexpr const char* channelIdIOS = "com.zq.kvx.sdk.IOS";
   static constexpr int REMINDER_HOURS = 24;
 
   std::string title;  // of the next reminder
@@ -31,7 +32,8 @@ class LocalNotificationManager : public SingletonComponent<LocalNotificationMana
   std::string GetitleMessage(int i) const;
   std::string GetBodyMessage(int i) const;
   void SetNotification(const std::string& newTitle, const std::string& newBody);
-  // Schedules the reminder, unless title or body is empty.
+  // Schedules the reminder, unless title or body is empty, on the running phone's channel: Android
+  // registers its channel first, iOS has none to register; a desktop or editor has no reminders.
   void SetOneDayNotificaiton();
   void RequestAuthorization() {}
   engine::Task _RequestAuthorization();

@@ -94,9 +94,10 @@ void UIGameplay::EnableUIGameplay() {
   SetActive(ObjectOf(completionText), targeted);
   SetActive(ObjectOf(stageText), !targeted);
   SetActive(tutorialMatching.Get(), false);
-  SetActive(tutorialFill.Get(), false);
-  // The trays of a drawing or filling phase under way stay, or the page could not be finished.
+  // The trays of a drawing or filling phase under way stay, or the page could not be finished; so
+  // does the filling hint while it is still due (back from the pause screen).
   bool drawing = gm && gm->IsDrawing(), filling = gm && gm->IsFilling();
+  if (!filling) SetActive(tutorialFill.Get(), false);
   for (engine::Object* panel : {ObjectOf(goToResult), drawPanel.Get(), fillPanel.Get()}) {
     bool kept = panel == fillPanel.Get() ? filling : drawing;
     if (panel && !kept) {

@@ -114,6 +114,10 @@ engine::Task UIManager::Preloading() {
 }
 
 bool UIManager::InputOpen() const {
+  return GateOpen() && !AdsZORManager::FullScreenAdShowing();
+}
+
+bool UIManager::GateOpen() const {
   if (!started_ || pendingStates_ > 0) return false;
   if (transition && transition->ActiveSelf()) return false;
   // A completed page closes into its result; nothing may act on it meanwhile.
@@ -123,7 +127,8 @@ bool UIManager::InputOpen() const {
 }
 
 void UIManager::RefreshInputGate() {
-  Show(raycast, !InputOpen());
+  // A full-screen advertisement covers the screen by itself.
+  Show(raycast, !GateOpen());
 }
 
 void UIManager::UIState(UISTATE state, float duration) {
@@ -241,13 +246,22 @@ void UIManager::OnAppPause(bool paused) {
   if (paused && PageInPlay() && uiGameplay) uiGameplay->Pause();
 }
 
+bool UIManager::InFront(UISTATE state) const {
+  return started_ && currState == state && pendingStates_ == 0 && !(transition && transition->ActiveSelf());
+}
+
 void UIManager::StartTransition(bool loadStage, bool retry, float delay) {
+  // One transition at a time: a second would load the next level again over the first.
+  if (transition && transition->ActiveSelf()) return;
+  transitionsStarted_ += 1;
   Show(transition, true);
   RefreshInputGate();
   if (uiTransition) uiTransition->StartTransition(loadStage, retry, delay);
 }
 
 void UIManager::StartTransition(int stage, float delay) {
+  if (transition && transition->ActiveSelf()) return;
+  transitionsStarted_ += 1;
   Show(transition, true);
   RefreshInputGate();
   if (uiTransition) uiTransition->StartTransition(stage, delay);

@@ -67,29 +67,37 @@ class UIManager : public SingletonComponent<UIManager> {
   // The input gate. It is closed during start-up and from the moment a change of screen, a level
   // transition or the closing of a page is under way until it has been applied; while it is closed
   // the input blocker covers the screen (no press reaches the world, the HUD or a screen button)
-  // and the back key does nothing. Every one-shot action checks it, so a second press of the same
-  // button, or the back key, cannot run the action again before the first has taken effect.
+  // and the back key does nothing. A full-screen advertisement in front closes it too. Every one-shot action
+  // checks it, so a second press of the same button, or the back key, cannot run the action again before the
+  // first has taken effect.
   bool InputOpen() const;
   // The pause screen is in front and nothing is leaving it yet: scaled time stands still.
   bool Paused() const { return currState == UISTATE::PAUSE && !(transition && transition->ActiveSelf()); }
   // The page takes input: the gate is open and the HUD is in front (not paused, not ended).
   bool PageInPlay() const { return currState == UISTATE::INGAME && InputOpen(); }
+  // The screen of `state` is in front and nothing is leaving it (no screen change, no transition).
+  bool InFront(UISTATE state) const;
   // Whether a one-shot action (a screen button or the back key) may run now.
   static bool ActionAllowed() { return Instance() && Instance()->InputOpen(); }
-  // Shows the input blocker exactly while the gate is closed.
+  // Shows the input blocker exactly while the gate is closed by the game itself.
   void RefreshInputGate();
   // How many times a result screen has been applied (for the harness's checks).
   long ResultsShown() const { return resultsShown_; }
+  // How many level or stage transitions have started.
+  long TransitionsStarted() const { return transitionsStarted_; }
 
  private:
   engine::Task Preloading();
   void Apply(UISTATE state);
+  // The gate as the game's own changes leave it, whatever advertisement shows.
+  bool GateOpen() const;
   bool ready_ = false;
   bool started_ = false;
   int pendingStates_ = 0;
   // The application is in the background: a page that comes into play meanwhile pauses.
   bool inBackground_ = false;
   long resultsShown_ = 0;
+  long transitionsStarted_ = 0;
 };
 
 }  // namespace game

@@ -87,7 +87,7 @@ void UIResult::EnableUIResult() {
   if (percentageText) percentageText->text = Percent(c) + "% MATCH";
   for (std::size_t i = 0; i < 2 && i < compareImage.size(); ++i)
     if (compareImage[i]) Show(compareImage[i]->GetObject()->Parent(), true);
-  if (!compareImage.empty() && compareImage[0]) compareImage[0]->sprite = level->TargetCompletionSprite();
+  if (!compareImage.empty() && compareImage[0]) compareImage[0]->sprite = level->ResultTargetSprite();
   Show(ObjectOf(completePanel), true);
   if (c > 50.0f) {
     if (completePanel) completePanel->Enabled(true);
@@ -167,16 +167,20 @@ void UIResult::WatchAds() {
   if (!gm || !gm->adsManager) return;
   engine::Ref<UIResult> self(this);
   gm->adsManager->ShowRewardedVideo(
-      [] {
+      [self] {
+        // A reward counts only for the result it was watched for, while that result is in front.
+        UIManager* manager = UIManager::Instance();
         GameManager* game = GameManager::Instance();
-        if (!game) return;
+        if (!self || !self->GetObject()->ActiveInHierarchy() || !manager ||
+            !manager->InFront(UISTATE::RESULT) || !game)
+          return;
         std::string stage = std::to_string(game->Stage());
         std::string level = std::to_string(game->Level());
         if (AnalyticsManager* analytics = AnalyticsManager::Instance())
           analytics->SendAppsFlyerAnalytics("ClickRetryAds", "Stage", stage, "Level", level);
         if (SDKController* sdk = SDKController::Instance())
           sdk->SendFirebaseAnalytics("ClickRetryAds", "Stage_Level", stage + "_" + level);
-        if (UIManager* manager = UIManager::Instance()) manager->StartTransition(true, true, 0.0f);
+        manager->StartTransition(true, true, 0.0f);
       },
       [self] {
         if (self) self->NextStage();

@@ -68,14 +68,19 @@ engine::Task UITransition::StageTransition(int stage, float delay) {
   co_await engine::RealSeconds{delay};
   if (background) engine::Tween::Fade(background.Get(), 1.0f, 0.3f);
   co_await engine::RealSeconds{0.3};
-  if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::INGAME, 0.0f);
-  if (GameManager* gm = GameManager::Instance()) gm->LoadStage(stage, 1);
+  // As on the way to the next level, a stage whose level cannot load keeps the player home.
+  GameManager* gm = GameManager::Instance();
+  engine::TaskHandle work;
+  if (gm) work = gm->StartTask(gm->_LoadStage(stage, 1));
+  while (work.Running()) co_await engine::NextFrame{};
+  const bool loaded = gm && !gm->LoadFailed();
+  if (UIManager* ui = UIManager::Instance()) ui->UIState(loaded ? UISTATE::INGAME : UISTATE::MENU, 0.0f);
   co_await engine::NextPhysicsStep{};
   engine::Ref<engine::Object> self(GetObject());
   if (!background) co_return;
-  engine::Tween::Fade(background.Get(), 0.0f, 0.7f)->RealTime(true)->OnComplete([self] {
+  engine::Tween::Fade(background.Get(), 0.0f, 0.7f)->RealTime(true)->OnComplete([self, loaded] {
     if (self) self->SetActive(false);
-    StartLoadedLevel();
+    if (loaded) StartLoadedLevel();
   });
 }
 

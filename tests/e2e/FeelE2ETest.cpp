@@ -68,6 +68,39 @@ TEST_F(GameE2E, PageAndPencilCaseStayInViewAndControlsClearOfTheInsetsOnPhoneScr
   }
 }
 
+// A slow frame rate lowers the framebuffer after the menu's measurement; the insets shrink with it,
+// so every control keeps its share of the screen (as at the native size) and stays clear of them.
+TEST_F(GameE2E, ControlsKeepTheirPlaceAndClearOfTheInsetsAtALoweredResolution) {
+  struct Case {
+    std::string size, insets, dt;
+  };
+  // To two thirds on a tall phone; to the lowest scale with insets that together cover more than
+  // the lowered height would have left, had they stayed in native pixels.
+  for (const Case& c : {Case{"540x1170", "65,30", "0.05"}, Case{"540x960", "200,200", "0.1"}}) {
+    SCOPED_TRACE(c.size + " " + c.insets + " at " + c.dt);
+    const std::string script = "until MENU 30\nwait 4\nclick play\nuntil INGAME 20\nwait 1";
+    Outcome native = Play(script, "--size " + c.size + " --safe-area " + c.insets);
+    Outcome lowered = Play(script, "--size " + c.size + " --safe-area " + c.insets + " --dt " + c.dt);
+    ASSERT_EQ(native.code, 0) << native.output;
+    ASSERT_EQ(lowered.code, 0) << lowered.output;
+    const double w0 = native.dump["screen"]["width"], h0 = native.dump["screen"]["height"];
+    const double w = lowered.dump["screen"]["width"], h = lowered.dump["screen"]["height"];
+    ASSERT_LT(w, w0 * 0.75) << "the framebuffer was lowered";
+    ExpectFramed(lowered.dump, static_cast<int>(w), static_cast<int>(h), "lowered");
+    std::map<std::string, Json> at;
+    for (const Json& widget : native.dump["framing"]["widgets"]) at[widget["name"]] = widget["rect"];
+    for (const Json& widget : lowered.dump["framing"]["widgets"]) {
+      auto it = at.find(widget["name"]);
+      if (it == at.end()) continue;
+      for (int i = 0; i < 4; ++i) {
+        const double share = widget["rect"][i].get<double>() / (i % 2 ? h : w);
+        const double nativeShare = it->second[i].get<double>() / (i % 2 ? h0 : w0);
+        EXPECT_NEAR(share, nativeShare, 0.005) << widget["name"] << " side " << i;
+      }
+    }
+  }
+}
+
 TEST_F(GameE2E, MusicPlaysOnTheMenuUnderAnEmptyPageAndOnTheResultWithoutClipping) {
   Outcome run = Play(
       "until MENU 30\nwait 2\nlisten 2\nclick play\nuntil INGAME 20\nlisten 2\nfinish\n"

@@ -185,6 +185,39 @@ TEST_F(GameE2E, ASlowFrameRateLowersTheFramebuffer) {
   EXPECT_EQ(smooth.dump["screen"], Json::parse(R"({"width": 540, "height": 960})"));
 }
 
+// A page opens, takes its stickers, then its drawing or filling phase where it has one, and
+// closes into its result; each phase in turn, by the kind of page.
+TEST_F(GameE2E, EachKindOfPageGoesThroughItsPhasesInTurn) {
+  const std::string next = "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n";
+  const std::string targetAway = "wait 1\nclick matchingButton2\nwait 0.6\n";
+  const struct {
+    const char* page;
+    int stage;
+    std::string toPage;
+    const char* afterStickers;
+  } pages[] = {
+      {"stickers only", 1, "", "closing"},
+      {"a drawing page", 1, next + next, "drawing"},
+      {"a filling page", 2, next + targetAway, "filling"},
+  };
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.page);
+    StoreRecord(p.stage, 1, false, false);
+    Outcome run =
+        Play("until MENU 30\nclick play\nwait 0.3\ndump " + At("opening.json") + "\nuntil INGAME 20\n" +
+             p.toPage + "dump " + At("stickers.json") + "\nplace all\nwait 1.5");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Read("opening.json")["phase"], "opening");
+    EXPECT_EQ(Read("stickers.json")["phase"], "gameplay");
+    EXPECT_EQ(run.dump["phase"], p.afterStickers);
+    // Played to its end as the bot plays it, the page closes into its result.
+    Outcome finished = Play(std::string(START) + p.toPage + "finish\nwait 0.3");
+    ASSERT_EQ(finished.code, 0) << finished.output;
+    EXPECT_EQ(finished.dump["uiState"], "RESULT");
+    EXPECT_EQ(finished.dump["phase"], "closing");
+  }
+}
+
 TEST_F(GameE2E, AStageChosenInTheStageSelectIsPlayedAndTheHighestStageStays) {
   StoreRecord(5, 1);
   // The third stage's card, top right of the first page (screen pixels, bottom-left origin).

@@ -84,6 +84,24 @@ TEST_F(InputE2E, PressesOnThePauseScreenDrawNothing) {
   EXPECT_TRUE(run.dump["lines"].empty()) << run.dump["lines"].dump();
 }
 
+// Each of the pause screen's toggles, pressed once, switches its setting in the stored record
+// (music off mutes the page's beat layers), and pressed again switches it back.
+TEST_F(InputE2E, EachPauseToggleSwitchesItsSettingInTheRecord) {
+  StoreSettledRecord(1, true);
+  Outcome run =
+      Play(std::string(START) + "place 0\nwait 1\nclick pause\nuntil PAUSE 5\nclick sound\nclick music\n" +
+           "click vibrate\nwait 0.5\ndump " + At("off.json") +
+           "\nclick sound\nclick music\nclick vibrate\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  const Json off = Read("off.json");
+  for (const char* key : {"sound", "BGM", "vibrate"}) {
+    EXPECT_EQ(off["record"][key], false) << key;
+    EXPECT_EQ(run.dump["record"][key], true) << key;
+  }
+  EXPECT_TRUE(off["stickers"][0]["muted"]);
+  EXPECT_FALSE(run.dump["stickers"][0]["muted"]);
+}
+
 // A hold on the fill area cut by the pause screen: the fill stops growing, and letting go behind
 // the pause screen measures nothing; the page is still there to be filled after resuming.
 TEST_F(InputE2E, APauseFreezesTheFillAndItsRelease) {

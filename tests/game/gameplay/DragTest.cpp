@@ -11,6 +11,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
@@ -254,6 +255,68 @@ TEST_F(DragTest, PressesAreIgnoredOutsidePlayAndForTheTutorialsLockedStickers) {
     EXPECT_FALSE(sticker->IsComplete()) << c.what;
     EXPECT_EQ(audio->PlayedEffects().size(), effects) << c.what;
   }
+}
+
+// A fast display runs frames without a physics step. A sticker moved onto the placed one in the
+// frame before its release, which runs no step either, is still refused: its verdict waits for the
+// step that sees where it was let go.
+TEST_F(DragTest, ADropIsJudgedOnTheOverlapsWhereItWasLetGo) {
+  Press({4, -3});
+  MoveTo({-1, -1});
+  ASSERT_EQ(sticker->collide, 0);
+  auto stepless = [&](engine::InputEvent::Kind kind, glm::vec2 at) {
+    rt.GetInput().queue.push_back({kind, Screen(Finger(at)), 0});
+    rt.Frame(0.0);
+  };
+  stepless(engine::InputEvent::Kind::POINTER_MOVE, {1.5f, 0});
+  stepless(engine::InputEvent::Kind::POINTER_UP, {1.5f, 0});
+  EXPECT_FALSE(sticker->IsComplete()) << "no verdict before a step has seen the drop";
+  Wait(std::max(StickerLift::GLIDE_SECONDS, StickerLift::SETTLE_SECONDS));
+  EXPECT_FALSE(sticker->IsComplete());
+  EXPECT_EQ(LastEffect(), SFX::DECLINE);
+  EXPECT_NEAR(glm::distance(Where(), glm::vec2(4, -3)), 0.0f, 1e-4f);
+}
+
+// A refused sticker caught while it glides back and then let go by an interruption (a pause)
+// returns to the pencil case, not to where it was caught.
+TEST_F(DragTest, AStickerCaughtOnItsWayBackAndInterruptedReturnsToItsRestingSpot) {
+  Press({4, -3});
+  MoveTo({1.5f, 0});
+  Push(engine::InputEvent::Kind::POINTER_UP, Finger({1.5f, 0}));
+  Frame();  // a little way back
+  const glm::vec2 caught = Where();
+  ASSERT_GT(glm::distance(caught, glm::vec2(4, -3)), 0.5f);
+  Push(engine::InputEvent::Kind::POINTER_DOWN, caught);
+  ASSERT_TRUE(sticker->CanDrag());
+  ui->currState = UISTATE::PAUSE;
+  Frame();
+  ui->currState = UISTATE::INGAME;
+  Wait(StickerLift::GLIDE_SECONDS);
+  EXPECT_FALSE(sticker->IsComplete());
+  EXPECT_NEAR(glm::distance(Where(), glm::vec2(4, -3)), 0.0f, 1e-4f);
+}
+
+// The beat layer fades in by a quarter every half second and out by a quarter every 0.15 s, in
+// real time; a new fade replaces the one under way.
+TEST_F(DragTest, TheBeatLayerFadesInAndOutInItsSteps) {
+  Item* item = sticker->GetItem();
+  const struct {
+    float from, to, seconds, volume;
+  } cases[] = {
+      {0.0f, 1.0f, 0.01f, 0.25f}, {0.0f, 1.0f, 0.55f, 0.5f}, {0.0f, 1.0f, 2.0f, 1.0f},
+      {1.0f, 0.0f, 0.01f, 0.75f}, {1.0f, 0.0f, 0.2f, 0.5f},  {1.0f, 0.0f, 1.0f, 0.0f},
+      {0.5f, 0.3f, 0.01f, 0.25f},  // anything but exactly 1 fades out
+  };
+  engine::Time::TimeScale(0.0f);  // real time: a frozen page still fades
+  for (const auto& c : cases) {
+    item->BeatVolume(c.from == 1.0f ? 1.0f : 0.0f);
+    Wait(2.0f);
+    item->ItemBeat()->Volume(c.from);
+    item->BeatVolume(c.to);
+    Wait(c.seconds);
+    EXPECT_FLOAT_EQ(Volume(), c.volume) << c.from << " to " << c.to << " after " << c.seconds << " s";
+  }
+  engine::Time::TimeScale(1.0f);
 }
 
 }  // namespace
