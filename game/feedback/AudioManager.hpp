@@ -14,7 +14,8 @@
 
 namespace game {
 
-enum class SFX : int { GAME_SOUND_EFFECTS(GAME_SOUND_ENUMERATOR) };
+// DEFAULT has no sound of its own: asking for it plays nothing.
+enum class SFX : int { GAME_SOUND_EFFECTS(GAME_SOUND_ENUMERATOR) DEFAULT = 999 };
 enum class CUE : int { GAME_MUSIC_CUES(GAME_SOUND_ENUMERATOR) };
 // The file names under Audio/SFX/ and Audio/BGM/, by enum value.
 inline constexpr std::array SFX_FILES = {GAME_SOUND_EFFECTS(GAME_SOUND_FILE)};

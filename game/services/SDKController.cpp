@@ -11,8 +11,8 @@
 #include "engine/platform/MobileAnalytics.hpp"
 #include "engine/platform/Prefs.hpp"
 #include "engine/platform/SocialSdk.hpp"
-#include "engine/platform/UrlQuery.hpp"
 #include "engine/platform/UrlPolicy.hpp"
+#include "engine/platform/UrlQuery.hpp"
 #include "game/services/CrossPromotionSettings.hpp"
 
 namespace game {
