@@ -525,7 +525,7 @@ void AddGameCommands() {
          return false;
        }});
   Harness::AddArgumentCheck("until", [](const Args& args, std::string& error) {
-    for (int state = 0; state <= static_cast<int>(game::UISTATE::FINALRESULT); ++state)
+    for (int state = 0; state <= static_cast<int>(game::UISTATE::ALBUM); ++state)
       if (args[0] == game::UISTATEName(static_cast<game::UISTATE>(state))) return true;
     error = "unknown state '" + args[0] + "'";
     return false;

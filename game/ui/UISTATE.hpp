@@ -12,6 +12,7 @@ enum class UISTATE : int {
   SETTINGS = 5,
   STAGESELECT = 6,
   FINALRESULT = 7,
+  ALBUM = 8,
 };
 
 const char* UISTATEName(UISTATE state);
