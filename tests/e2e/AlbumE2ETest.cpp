@@ -79,5 +79,18 @@ TEST_F(AlbumE2E, ADamagedOrHostileAlbumFileIsSkippedAndTheOtherPagesStay) {
   EXPECT_TRUE(fs::exists(data_ / "prefs.json"));
 }
 
+TEST_F(AlbumE2E, APageOpensWithItsBaseLayerHeardAndStillUnderTheMenu) {
+  for (int stage : {1, 5, 9}) {
+    SCOPED_TRACE(stage);
+    StoreRecord(stage, 1);
+    Outcome run = Play("until MENU 30\nwait 2\nlisten 1\nclick play\nuntil INGAME 20\nlisten 1\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    ASSERT_EQ(run.dump["sound"].size(), 2u);
+    const double menu = run.dump["sound"][0]["rmsDb"], page = run.dump["sound"][1]["rmsDb"];
+    EXPECT_GT(page, -24.0);
+    EXPECT_LT(page, menu);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
