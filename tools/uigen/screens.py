@@ -296,7 +296,7 @@ def album():
         caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -236), (400, 64))
         slot = Node("slot%d" % i, rect((424, 540), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
                     [Component("Image", sprite="@Sprites/UI/Square", color="#fffaf0ff", raycastTarget=True),
-                     Component("Button", pressedScale=0.96)],
+                     Component("Button", pressedScale=0.96, disabledColor="#ffffffff")],
                     [fill("Paper", "#efe2cfff", rect_=rect((372, 432), (0, 26))), picture, caption])
         slots.append(slot)
         records.append({"button": slot.ref(), "picture": picture.ref(), "caption": caption.ref()})
