@@ -59,6 +59,7 @@ class LevelController : public engine::Behaviour {
   void CheckPixel(game::CheckPixel* c);
 
   void OnFirstFrame() override;
+  void OnFrame() override;
   void LoadStage();
   void StartLevel();
   void Animate(bool endGame);
@@ -91,6 +92,9 @@ class LevelController : public engine::Behaviour {
   // The page as the score sees it now, without a filling measurement.
   MatchScore::Page ScoredPage() const;
   engine::Task Opening();
+  // Brings the page straight to where the opening leaves it.
+  void SkipOpening();
+  void OpeningDone();
   engine::Task ShowResult();
   engine::TaskHandle temp;
   engine::Ref<GrooveLayer> groove;

@@ -92,5 +92,28 @@ TEST_F(AlbumE2E, APageOpensWithItsBaseLayerHeardAndStillUnderTheMenu) {
   }
 }
 
+TEST_F(AlbumE2E, AReturningPlayersTapHurriesTheOpeningAndAFirstTimePlayerSeesItAll) {
+  struct Case {
+    const char* name;
+    bool returning, tap;
+    const char* phaseAfterHalfASecond;
+  };
+  for (const Case& c : {Case{"returning, tapping", true, true, "gameplay"},
+                        Case{"returning, waiting", true, false, "opening"},
+                        Case{"first time, tapping", false, true, "opening"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    if (c.returning) StoreRecord(2, 1);
+    Outcome run = Play(std::string("until MENU 30\nclick play\nwait 0.4\n") + (c.tap ? "tap 270 500\n" : "") +
+                       "wait 0.5\ndump " + At("early.json") + "\nuntil INGAME 20\n");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(Read("early.json")["phase"], c.phaseAfterHalfASecond);
+    // Hurried or not, the page comes to the same place: every sticker in the pencil case.
+    EXPECT_EQ(run.dump["phase"], "gameplay");
+    for (const Json& sticker : run.dump["stickers"]) EXPECT_FALSE(sticker["placed"]);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
