@@ -115,5 +115,31 @@ TEST_F(AlbumE2E, AReturningPlayersTapHurriesTheOpeningAndAFirstTimePlayerSeesItA
   }
 }
 
+TEST_F(AlbumE2E, AHeldStickerShowsTheAllowedAreaAndTurnsRedOnlyWhereItCannotBeDropped) {
+  StoreRecord(1, 1);
+  // Sticker 2 rests in the pencil case at (0.775, -5.3), touching its neighbours there.
+  Outcome run = Play(std::string(START) + "dump " + At("before.json") +
+                     "\nwdown 0.775 -5.3\nwmove 0.9 -5.2\nwait 0.3\ndump " + At("case.json") +
+                     "\nwmove 0.3 -1\nwait 0.3\ndump " + At("page.json") + "\nwmove 4.5 -1\nwait 0.3\ndump " +
+                     At("desk.json") + "\nwmove 0.3 -1\nwait 0.1\nwup 0.3 -1\nwait 0.5");
+  ASSERT_EQ(run.code, 0) << run.output;
+  const Json white = {1.0, 1.0, 1.0, 1.0}, red = {1.0, 0.0, 0.0, 1.0};
+  struct Case {
+    const char* file;
+    bool areaShown;
+    Json shown;
+  };
+  for (const Case& c : {Case{"before.json", false, white}, Case{"case.json", true, white},
+                        Case{"page.json", true, white}, Case{"desk.json", true, red}}) {
+    SCOPED_TRACE(c.file);
+    const Json dump = Read(c.file);
+    EXPECT_EQ(dump["allowedArea"].get<double>() > 0.1, c.areaShown);
+    EXPECT_EQ(dump["stickers"][2]["shownTint"], c.shown);
+  }
+  EXPECT_EQ(Read("case.json")["stickers"][2]["tint"], red) << "the overlap itself is still counted";
+  EXPECT_TRUE(run.dump["stickers"][2]["placed"]);
+  EXPECT_EQ(run.dump["allowedArea"], 0.0) << "hidden again once the sticker is down";
+}
+
 }  // namespace
 }  // namespace e2e
