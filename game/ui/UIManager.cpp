@@ -7,6 +7,7 @@
 #include "engine/assets/Template.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/PreLoader.hpp"
@@ -185,6 +186,11 @@ void UIManager::Apply(UISTATE state) {
     case UISTATE::RESULT:
       resultsShown_ += 1;
       if (ads) ads->Showintersitial();
+      // With music off (no result jingle) the result still says "well done" as a sound effect,
+      // unless an advertisement has just come up over it.
+      if (GameManager* gm = GameManager::Instance(); gm && !gm->BGM())
+        if (const auto* sdk = engine::AdMediationSdk::Current(); !(sdk && sdk->Showing()))
+          if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::WIN);
       if (uiResult) uiResult->EnableUIResult();
       engine::Time::TimeScale(1.0f);
       Show(gameplay, false);

@@ -141,5 +141,19 @@ TEST_F(AlbumE2E, AHeldStickerShowsTheAllowedAreaAndTurnsRedOnlyWhereItCannotBeDr
   EXPECT_EQ(run.dump["allowedArea"], 0.0) << "hidden again once the sticker is down";
 }
 
+TEST_F(AlbumE2E, WithMusicOffAResultStillSaysWellDone) {
+  StoreRecord(1, 1);
+  Json prefs = Read("prefs.json");
+  Json record = Json::parse(prefs["_data"].get<std::string>());
+  record["BGM"] = false;
+  std::ofstream(data_ / "prefs.json") << Json{{"_data", record.dump()}}.dump();
+  Outcome run = Play(std::string(START) + "finish\nlisten 1.5\n");
+  ASSERT_EQ(run.code, 0) << run.output;
+  ASSERT_EQ(run.dump["sound"].size(), 1u);
+  EXPECT_EQ(run.dump["sound"][0]["uiState"], "RESULT");
+  EXPECT_GT(run.dump["sound"][0]["rmsDb"].get<double>(), -35.0);
+  EXPECT_EQ(run.dump["calls"]["sfx"].back()["name"], 2) << "the win sound";
+}
+
 }  // namespace
 }  // namespace e2e
