@@ -395,12 +395,12 @@ FINAL_SHADE = "#2b1d14c0"
 
 def final_result():
     shade = dimmer("Dimmer", FINAL_SHADE)
-    glow = Node("Glow", rect((1000, 1000), (0, 330)),
+    glow = Node("Glow", rect((1000, 1000), (0, 380)),
                 [Component("Image", sprite="@Sprites/VFX/Glow", color=colour(GOLD, 0.85), raycastTarget=False),
                  animator("Glow", "Pulse")])
-    stars = [image("Star0", "UI/Star", rect((180, 180), (-230, 300), rotation=14)),
-             image("Star1", "UI/Star", rect((250, 250), (0, 370))),
-             image("Star2", "UI/Star", rect((180, 180), (230, 300), rotation=-14))]
+    stars = [image("Star0", "UI/Star", rect((180, 180), (-230, 350), rotation=14)),
+             image("Star1", "UI/Star", rect((250, 250), (0, 420))),
+             image("Star2", "UI/Star", rect((180, 180), (230, 350), rotation=-14))]
     sparkle_spots = [((-400, 540), 80, GOLD), ((390, 600), 64, ROSE), ((-330, 80), 56, SKY), ((420, 150), 72, MINT),
                      ((-150, 660), 48, CREAM), ((170, 620), 40, LILAC)]
     sparkles = [image("Sparkle%d" % i, "VFX/Sparkle", rect((s, s), pos), tint)
@@ -408,13 +408,20 @@ def final_result():
     dots = [image("Dot%d" % i, "UI/Circle", rect((s, s), pos), tint) for i, (pos, s, tint) in enumerate(
         [((-460, 320), 30, PINK), ((470, 380), 26, GOLD), ((-250, 750), 22, MINT), ((300, 780), 28, SKY),
          ((-470, -140), 24, LILAC), ((460, -90), 30, PEACH)])]
-    title = label("Title", "STAGE CLEAR!", 112, (0, 70), (1040, 150), color=CREAM)
+    title = label("Title", "STAGE CLEAR!", 112, (0, 120), (1040, 150), color=CREAM)
     message = label("completeText", "You Have Unlocked Stage 2", 62, (0, 0), (780, 190), wrap=True)
-    plate = panel("Plate", rect((900, 280), (0, -210)), raycast=False).add(message)
+    plate = panel("Plate", rect((900, 280), (0, -160)), raycast=False).add(message)
     next_ = button("nextStage0", "green", rect((660, 190), (0, 300), BOTTOM), "Next", "NEXT", 80, 108)
+    # The stage's pages as the player made them, side by side like photos on the table.
+    photos = []
+    for i, (x, tilt) in enumerate([(-250, 5), (0, -2), (250, -5)]):
+        photo = Node("Photo%d" % i, rect((176, 210), (x, -440), rotation=tilt), active=False, children=[
+            image("Frame", "UI/Square", stretch(), CREAM), image("stagePage%d" % i, None, rect((160, 194)))])
+        photos.append(photo)
     root = Node("FinalResult", stretch(), [animator("FinalResult", "Open")],
-                [shade, glow] + dots + sparkles + stars + [title, plate, next_])
-    root.components.insert(0, Component("UIResult", nextStage=[next_.ref()], completeText=message.ref()))
+                [shade, glow] + dots + sparkles + stars + [title, plate] + photos + [next_])
+    root.components.insert(0, Component("UIResult", nextStage=[next_.ref()], completeText=message.ref(),
+                                        stagePages=[p.children[1].ref() for p in photos]))
     anim = Animation(root)
     opening = anim.state("Open", 2.4, loop=False)
     opening.alpha(shade, [(0, 0), (0.25, alpha_of(FINAL_SHADE))])
@@ -427,6 +434,7 @@ def final_result():
         t = 0.3 + 0.07 * i
         opening.scale(s, [(0, 0), (t, 0, "outBack"), (t + 0.4, 1)])
     pop_in(opening, [next_], 0.0)
+    pop_in(opening, photos, 0.9, 0.12, 0.35, 0.0)
     pulse = Animation(glow)
     pulse.state("Pulse", 2.0, loop=True).scale(glow, [(0, 1, "inOutQuad"), (1.0, 1.1, "inOutQuad"), (2.0, 1)])
     return {UI + "FinalResult.json": root.to_json(), ANIM + "FinalResult.json": anim.to_json(),
