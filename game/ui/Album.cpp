@@ -206,6 +206,11 @@ bool Album::Keep(int stage, int level, bool scored, float match, const engine::T
     MemoryPictures().erase(old);
   } else {
     std::error_code code;
+    // Links are never followed: an album folder that is one stays as it is and keeps nothing.
+    if (fs::is_symlink(fs::symlink_status(folder_, code))) {
+      KVX::LogError("Album: " + folder_.string() + " is a link; the page is not kept");
+      return false;
+    }
     fs::create_directories(folder_, code);
     const std::vector<std::uint8_t> png = small.EncodePng();
     std::string error;

@@ -69,6 +69,16 @@ TEST_F(AlbumTest, WhatACutOffSaveLeftIsClearedAndABrokenPictureIsSkipped) {
   EXPECT_EQ(other->sprite.GetTexture()->Width(), 20);  // scaled down to the size asked for
 }
 
+TEST_F(AlbumTest, AnAlbumFolderThatIsALinkIsNeitherReadNorWritten) {
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, dir / Album::FOLDER);
+  Album album(dir);
+  EXPECT_FALSE(KeepPage(album, 1, 1, true, 70.0f, 10));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(album.Pages().empty());
+}
+
 TEST(AlbumShrink, AveragesBlocksWithinTheRegionDownToTheLongestSide) {
   engine::Texture image(8, 4, {0, 0, 0, 255});
   for (int y = 0; y < 4; ++y) image.SetPixel32(7, y, {200, 200, 200, 255});
