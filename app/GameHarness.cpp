@@ -743,15 +743,19 @@ void AddGameDump() {
       glm::vec3 p = root ? root->transform.Position() : glm::vec3(0.0f);
       game::PlayerControl* control = item->PlayerControl();
       glm::vec4 tint = control && control->sprite ? control->sprite->color : glm::vec4(0.0f);
+      game::StickerLift* lift = root ? root->GetComponent<game::StickerLift>() : nullptr;
+      glm::vec4 shown = lift ? lift->ShownColor() : tint;
       out.push_back({{"placed", control && control->IsComplete()},
                      {"x", p.x},
                      {"y", p.y},
                      {"volume", item->ItemBeat() ? item->ItemBeat()->Volume() : 0.0f},
                      {"muted", item->ItemBeat() && item->ItemBeat()->Mute()},
-                     {"tint", {tint.r, tint.g, tint.b, tint.a}}});
+                     {"tint", {tint.r, tint.g, tint.b, tint.a}},
+                     {"shownTint", {shown.r, shown.g, shown.b, shown.a}}});
     }
     return out;
   });
+  Harness::AddDump("allowedArea", [] { return Json(game::StickerLift::AllowedAreaShown()); });
   Harness::AddDump("completion", [] {
     game::LevelController* level = Level();
     return level ? Json(level->TotalCompletion()) : Json(nullptr);

@@ -212,22 +212,39 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
   return true;
 }
 
+namespace {
+
+// The straight-alpha rows top first, as image files store them.
+std::vector<std::uint8_t> TopFirstRows(const std::vector<Color32>& pixels, int width, int height) {
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> flipped(rowBytes * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(flipped.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes,
+                pixels.data() + static_cast<std::size_t>(y) * width, rowBytes);
+  return flipped;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* buffer = static_cast<std::vector<std::uint8_t>*>(context);
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  buffer->insert(buffer->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> Texture::EncodePng() const {
   std::vector<std::uint8_t> out;
   if (Empty()) return out;
-  const std::size_t rowBytes = static_cast<std::size_t>(width_) * 4;
-  const std::vector<Color32> pixels = StraightPixels();
-  std::vector<std::uint8_t> flipped(rowBytes * height_);
-  for (int y = 0; y < height_; ++y)
-    std::memcpy(flipped.data() + static_cast<std::size_t>(height_ - 1 - y) * rowBytes,
-                pixels.data() + static_cast<std::size_t>(y) * width_, rowBytes);
-  auto append = [](void* context, void* data, int size) {
-    auto* buffer = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    buffer->insert(buffer->end(), bytes, bytes + size);
-  };
-  if (!stbi_write_png_to_func(append, &out, width_, height_, 4, flipped.data(), static_cast<int>(rowBytes)))
-    out.clear();
+  const std::vector<std::uint8_t> rows = TopFirstRows(StraightPixels(), width_, height_);
+  if (!stbi_write_png_to_func(AppendBytes, &out, width_, height_, 4, rows.data(), width_ * 4)) out.clear();
+  return out;
+}
+
+std::vector<std::uint8_t> Texture::EncodeJpeg(int quality) const {
+  std::vector<std::uint8_t> out;
+  if (Empty()) return out;
+  const std::vector<std::uint8_t> rows = TopFirstRows(StraightPixels(), width_, height_);
+  if (!stbi_write_jpg_to_func(AppendBytes, &out, width_, height_, 4, rows.data(), quality)) out.clear();
   return out;
 }
 

@@ -60,6 +60,8 @@ class Texture {
   bool LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string_view name = "memory");
   bool SavePng(const std::string& path) const;
   std::vector<std::uint8_t> EncodePng() const;
+  // A baseline JPEG (alpha dropped), quality 1..100.
+  std::vector<std::uint8_t> EncodeJpeg(int quality) const;
 
   // The sampled texels: (Width() + 2) x (Height() + 2) premultiplied texels, where padded texel
   // (x, y) is texel (x - 1, y - 1) clamped to the image. Bytes are R, G, B, A in memory order.

@@ -37,6 +37,7 @@
 #include "game/ui/ScrollSnapping.hpp"
 #include "game/ui/StageButton.hpp"
 #include "game/ui/TutorialHand.hpp"
+#include "game/ui/UIAlbum.hpp"
 #include "game/ui/UIFinalResult.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UILeave.hpp"
@@ -88,6 +89,7 @@ void RegisterGameTypes() {
   r.Register<UIResult>("UIResult");
   r.Register<UISettings>("UISettings");
   r.Register<UIStageSelect>("UIStageSelect");
+  r.Register<UIAlbum>("UIAlbum");
   r.Register<UITransition>("UITransition");
   r.Register<TutorialHand>("TutorialHand");
 }

@@ -7,8 +7,10 @@
 
 #include "engine/anim/Tween.hpp"
 #include "engine/assets/Resources.hpp"
+#include "engine/core/Input.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/EventRouter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
 #include "game/drawing/FillingSprite.hpp"
@@ -143,6 +145,50 @@ void LevelController::StartLevel() {
   Animate(false);
 }
 
+void LevelController::OnFrame() {
+  // A returning player (past the drag tutorial) may hurry the opening: a press on the page, not on
+  // a control, brings it to where the opening would leave it.
+  GameManager* gm = GM();
+  UIManager* ui = UIManager::Instance();
+  if (!temp.Running() || !gm || gm->TutorialControl() || !ui || !ui->PageInPlay()) return;
+  if (engine::Input::GetPointerDown() && !engine::EventRouter::TakesPress(engine::Input::PointerPosition()))
+    SkipOpening();
+}
+
+void LevelController::SkipOpening() {
+  if (!temp.Running()) return;
+  StopTask(temp);
+  if (GameManager* gm = GM(); gm && gm->Cam() && gm->Cam()->Cam()) {
+    MainCamera* rig = gm->Cam();
+    engine::Object* camera = rig->Cam()->GetObject();
+    engine::Tween::Kill(camera);
+    engine::Tween::Kill(rig->Cam());
+    camera->transform.Position(rig->afterPos);
+    camera->transform.EulerAngles(rig->afterRot);
+    rig->Cam()->fieldOfView = fovNearSize;
+  }
+  // The diary's and the pencil case's openings to their last pose.
+  constexpr float PAST_THE_END = 60.0f;
+  if (baseObject && baseObject->anim) baseObject->anim->Advance(PAST_THE_END);
+  if (pencilCase && pencilCase->anim) {
+    if (pencilCase->anim->CurrentState() != "Open") pencilCase->anim->Play("Open");
+    pencilCase->anim->Advance(PAST_THE_END);
+  }
+  for (std::size_t i = 0; i < itemList.size() && i < stickerPos.size(); ++i)
+    if (itemList[i]) {
+      engine::Tween::Kill(itemList[i]->GetObject());
+      itemList[i]->GetObject()->transform.Position(stickerPos[i]);
+    }
+  OpeningDone();
+}
+
+void LevelController::OpeningDone() {
+  if (usingTargetedCompletion)
+    if (UIGameplay* hud = HUD()) hud->ActiveSprite();
+  if (GameManager* gm = GM()) gm->IsGameplay(true);
+  CheckTutorial();
+}
+
 engine::Task LevelController::Opening() {
   co_await engine::Seconds{2.0};
   if (engine::Camera* camera = RigCamera()) engine::Tween::FieldOfView(camera, fovNearSize, 1.0f);
@@ -153,10 +199,7 @@ engine::Task LevelController::Opening() {
     co_await engine::Seconds{0.2};
   }
   co_await engine::Seconds{0.3};
-  if (usingTargetedCompletion)
-    if (UIGameplay* hud = HUD()) hud->ActiveSprite();
-  if (GameManager* gm = GM()) gm->IsGameplay(true);
-  CheckTutorial();
+  OpeningDone();
 }
 
 void LevelController::Animate(bool endGame) {

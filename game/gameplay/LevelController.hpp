@@ -63,6 +63,7 @@ class LevelController : public engine::Behaviour {
   void CheckPixel(game::CheckPixel* c);
 
   void OnFirstFrame() override;
+  void OnFrame() override;
   void LoadStage();
   void StartLevel();
   void Animate(bool endGame);
@@ -95,6 +96,9 @@ class LevelController : public engine::Behaviour {
   // The page as the score sees it now, without a filling measurement.
   MatchScore::Page ScoredPage() const;
   engine::Task Opening();
+  // Brings the page straight to where the opening leaves it.
+  void SkipOpening();
+  void OpeningDone();
   engine::Task ShowResult();
   engine::TaskHandle temp;
   engine::Ref<GrooveLayer> groove;

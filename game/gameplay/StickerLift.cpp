@@ -9,6 +9,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/gameplay/BaseDiary.hpp"
 #include "game/gameplay/LevelController.hpp"
+#include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
 
 namespace game {
@@ -20,23 +21,38 @@ float EaseOut(float t) {
   return 1.0f - (1.0f - t) * (1.0f - t);
 }
 
-// A brief pulse of colour over a page's allowed area.
+}  // namespace
+
+// Colour over a page's allowed area: soft while a sticker is held, so the player sees where it may
+// go before any refusal, and a brief stronger pulse when a drop is refused.
 class AreaFlash : public engine::Behaviour {
  public:
   static constexpr float SECONDS = 0.6f;
   static constexpr float PEAK_ALPHA = 0.35f;
+  static constexpr float HELD_ALPHA = 0.16f;
+  static constexpr float HELD_FADE_SECONDS = 0.15f;
   engine::Ref<engine::SpriteRenderer> glow;
   float seconds = SECONDS;
+  bool holding = false;
 
   void OnLateFrame() override {
     if (!glow) return;
-    seconds += engine::Time::UnscaledDeltaTime();
+    const float dt = engine::Time::UnscaledDeltaTime();
+    seconds += dt;
     const float t = std::min(seconds / SECONDS, 1.0f);
-    glow->color.a = PEAK_ALPHA * (t < 0.3f ? t / 0.3f : (1.0f - t) / 0.7f);
-    glow->Enabled(t < 1.0f);
+    const float step = HELD_ALPHA * dt / HELD_FADE_SECONDS;
+    held_ = holding ? std::min(HELD_ALPHA, held_ + step) : std::max(0.0f, held_ - step);
+    const float pulse = t < 1.0f ? PEAK_ALPHA * (t < 0.3f ? t / 0.3f : (1.0f - t) / 0.7f) : 0.0f;
+    glow->color.a = std::max(pulse, held_);
+    glow->Enabled(glow->color.a > 0.0f);
   }
+
+ private:
+  float held_ = 0.0f;
 };
 
+namespace {
+constexpr glm::vec4 REFUSED_TINT{1.0f, 0.0f, 0.0f, 1.0f};
 }  // namespace
 
 void StickerLift::Attach(PlayerControl* control, engine::SpriteRenderer* sprite) {
@@ -65,6 +81,7 @@ void StickerLift::PickUp() {
   phase_ = Phase::HELD;
   seconds_ = 0.0f;
   Show(true);
+  for (AreaFlash* area : AllowedAreas()) area->holding = true;
 }
 
 glm::vec3 StickerLift::Offset() const {
@@ -75,6 +92,7 @@ glm::vec3 StickerLift::Offset() const {
 void StickerLift::Release() {
   phase_ = Phase::REST;
   Show(false);
+  for (AreaFlash* area : AllowedAreas()) area->holding = false;
 }
 
 void StickerLift::Settle() {
@@ -88,7 +106,10 @@ void StickerLift::GlideBack(glm::vec3 to) {
   seconds_ = 0.0f;
   Show(true);
   engine::Tween::Move(GetObject(), to, GLIDE_SECONDS)->RealTime(true);
-  FlashAllowedArea();
+  for (AreaFlash* area : AllowedAreas()) {
+    area->holding = false;
+    area->seconds = 0.0f;
+  }
 }
 
 void StickerLift::Show(bool copy) {
@@ -129,16 +150,59 @@ void StickerLift::OnLateFrame() {
   const glm::vec3 scale = own.localScale * glm::vec3(size, 1.0f);
   held_->GetTransform().localPosition = own.localPosition + glm::vec3(0.0f, 0.0f, -0.02f);
   held_->GetTransform().localScale = scale;
-  held_->color = sprite_->color;
+  held_->color = HeldColor();
   shadow_->GetTransform().localPosition = own.localPosition + glm::vec3(0.1f, -0.15f, -0.01f) * shade;
   shadow_->GetTransform().localScale = scale;
   shadow_->color.a = 0.22f * shade;
 }
 
-void StickerLift::FlashAllowedArea() {
+glm::vec4 StickerLift::ShownColor() const {
+  if (held_ && held_->Enabled()) return held_->color;
+  return sprite_ ? sprite_->color : glm::vec4(1.0f);
+}
+
+float StickerLift::AllowedAreaShown() {
   GameManager* gm = GameManager::Instance();
   LevelController* level = gm ? gm->LevelController() : nullptr;
-  if (!level || !level->baseObject) return;
+  float shown = 0.0f;
+  if (!level || !level->baseObject) return shown;
+  for (AreaFlash* area : level->baseObject->GetObject()->GetComponentsInChildren<AreaFlash>())
+    if (area->glow && area->glow->Enabled()) shown = std::max(shown, area->glow->color.a);
+  return shown;
+}
+
+glm::vec4 StickerLift::HeldColor() const {
+  // Red only over a place where the sticker truly cannot be dropped (touching another sticker or a
+  // border, or off the allowed area), and never over the pencil case it is taken from.
+  const bool refused = control_ && (control_->collide > 0 || !control_->insideArea);
+  if (phase_ == Phase::HELD && refused && !OverPencilCase()) return REFUSED_TINT;
+  return control_ ? control_->RestingColor() : glm::vec4(1.0f);
+}
+
+bool StickerLift::OverPencilCase() const {
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  auto* renderer = level && level->pencilCase
+                       ? level->pencilCase->GetObject()->GetComponentInChildren<engine::SpriteRenderer>()
+                       : nullptr;
+  if (!renderer || !renderer->sprite) return false;
+  const engine::Sprite& sprite = renderer->sprite->sprite;
+  const glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
+  glm::vec2 min(1e9f), max(-1e9f);
+  for (glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)}) {
+    const glm::vec2 at(renderer->GetTransform().TransformPoint(glm::vec3(corner, 0.0f)));
+    min = glm::min(min, at);
+    max = glm::max(max, at);
+  }
+  const glm::vec2 p(GetObject()->transform.Position());
+  return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+}
+
+std::vector<AreaFlash*> StickerLift::AllowedAreas() const {
+  std::vector<AreaFlash*> out;
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  if (!level || !level->baseObject) return out;
   for (engine::BoxCollider2D* area :
        level->baseObject->GetObject()->GetComponentsInChildren<engine::BoxCollider2D>()) {
     if (area->GetObject()->tag != "InsideArea") continue;
@@ -158,8 +222,9 @@ void StickerLift::FlashAllowedArea() {
       glow->sortingOrder = sprite_ ? sprite_->sortingOrder - 1 : 0;
       flash->glow = glow;
     }
-    flash->seconds = 0.0f;
+    out.push_back(flash);
   }
+  return out;
 }
 
 }  // namespace game

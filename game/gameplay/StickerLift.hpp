@@ -2,15 +2,19 @@
 // How a sticker feels in the hand. Picked up, it rises a little above the fingertip (so the finger
 // does not hide it), grows by about an eighth and casts a soft shadow; an accepted drop settles
 // with a small squash; a refused one glides back to its resting spot while the page's allowed
-// area flashes, so the player sees where stickers may go. Only the look changes: the sticker's
-// own sprite and colliders stay as they are, and a stand-in copy shows the lifted sticker.
+// area flashes. While a sticker is held the allowed area shows softly, and the lifted sticker
+// turns red only over a place it cannot be dropped (never over the pencil case it comes from).
+// Only the look changes: the sticker's own sprite and colliders stay as they are, and a stand-in
+// copy shows the lifted sticker.
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace game {
 
+class AreaFlash;
 class PlayerControl;
 
 class StickerLift : public engine::Behaviour {
@@ -37,10 +41,19 @@ class StickerLift : public engine::Behaviour {
 
   void OnLateFrame() override;
 
+  // The colour the player sees the sticker in: the lifted copy's while it shows, else its own.
+  glm::vec4 ShownColor() const;
+  // How strongly the allowed area of the page in play shows (its glow's alpha; 0 when hidden).
+  static float AllowedAreaShown();
+
  private:
   enum class Phase { REST, HELD, SETTLE, GLIDE };
   void Show(bool copy);
-  void FlashAllowedArea();
+  // The allowed areas of the page in play, each with its glow (made on first use).
+  std::vector<AreaFlash*> AllowedAreas() const;
+  // The tint of the sticker in hand.
+  glm::vec4 HeldColor() const;
+  bool OverPencilCase() const;
 
   Phase phase_ = Phase::REST;
   float seconds_ = 0.0f;

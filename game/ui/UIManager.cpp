@@ -3,8 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets/Resources.hpp"
+#include "engine/assets/Template.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/PreLoader.hpp"
@@ -13,8 +16,10 @@
 #include "game/feedback/ScreenOptimizer.hpp"
 #include "game/gameplay/LevelController.hpp"
 #include "game/services/AdsZORManager.hpp"
+#include "game/ui/Album.hpp"
 #include "game/ui/LevelOrganizer.hpp"
 #include "game/ui/StageButton.hpp"
+#include "game/ui/UIAlbum.hpp"
 #include "game/ui/UIGameplay.hpp"
 #include "game/ui/UILeave.hpp"
 #include "game/ui/UILoading.hpp"
@@ -146,6 +151,7 @@ void UIManager::Apply(UISTATE state) {
       isRetry = false;
       Show(loadingScreen, false);
       Show(stageSelect, false);
+      Show(album, false);
       Show(leaveConfirm, false);
       Show(mainMenu, true);
       Show(gameplay, false);
@@ -161,6 +167,11 @@ void UIManager::Apply(UISTATE state) {
     case UISTATE::RESULT:
       resultsShown_ += 1;
       if (ads) ads->Showintersitial();
+      // With music off (no result jingle) the result still says "well done" as a sound effect,
+      // unless an advertisement has just come up over it.
+      if (GameManager* gm = GameManager::Instance(); gm && !gm->BGM())
+        if (const auto* sdk = engine::AdMediationSdk::Current(); !(sdk && sdk->Showing()))
+          if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::WIN);
       if (uiResult) uiResult->EnableUIResult();
       engine::Time::TimeScale(1.0f);
       Show(gameplay, false);
@@ -187,7 +198,11 @@ void UIManager::Apply(UISTATE state) {
       break;
     case UISTATE::STAGESELECT:
       StageSelectLayout();
+      Show(album, false);
       Show(stageSelect, true);
+      break;
+    case UISTATE::ALBUM:
+      Show(album, true);
       break;
     case UISTATE::FINALRESULT:
       engine::Time::TimeScale(1.0f);
@@ -236,6 +251,9 @@ void UIManager::OnFrame() {
     case UISTATE::FINALRESULT:
       if (uiFinalResult) uiFinalResult->NextStage();
       break;
+    case UISTATE::ALBUM:
+      if (uiAlbum) uiAlbum->Back();
+      break;
   }
 }
 
@@ -268,8 +286,29 @@ void UIManager::StartTransition(int stage, float delay) {
 }
 
 void UIManager::CompareImage(std::shared_ptr<engine::SpriteAsset> spr) {
+  // The page as the player made it goes into the album.
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  if (spr && gm && level && spr->sprite.GetTexture())
+    Album::Current().Keep(gm->LoadedStage(), gm->LoadedLevel(), level->UsingTargetedCompletion(),
+                          level->TotalCompletion(), *spr->sprite.GetTexture(), spr->sprite.TextureRect());
   if (uiResult && uiResult->compareImage.size() > 1 && uiResult->compareImage[1])
     uiResult->compareImage[1]->sprite = std::move(spr);
+}
+
+void UIManager::OpenAlbum(int stage) {
+  // Made the first time it is wanted: a player who never opens the album never pays for it. It
+  // goes under the leave window, the transition and the input blocker.
+  if (!album && canvas)
+    if (auto albumTemplate = engine::Resources::Load<engine::Template>(Const::UI_PATH + "Album")) {
+      album = engine::Instantiate(*albumTemplate, canvas.Get());
+      album->SetActive(false);
+      if (leaveConfirm) album->SetSiblingIndex(leaveConfirm->SiblingIndex());
+      uiAlbum = PreLoader::Get<UIAlbum>(album.Get());
+    }
+  if (!uiAlbum) return;
+  uiAlbum->Open(stage, currState);
+  UIState(UISTATE::ALBUM, 0.0f);
 }
 
 void UIManager::StageSelectLayout() {

@@ -22,6 +22,7 @@ class UITransition;
 class UIPause;
 class UISettings;
 class UIStageSelect;
+class UIAlbum;
 class LevelOrganizer;
 class StageButton;
 
@@ -31,7 +32,7 @@ class UIManager : public SingletonComponent<UIManager> {
   ENGINE_REFLECT(UIManager, canvas)
 
   engine::Ref<engine::Object> loadingScreen, mainMenu, gameplay, leaveConfirm, result, pause, settings,
-      raycast, transition, stageSelect, finalResult, stageBtnObj;
+      raycast, transition, stageSelect, finalResult, stageBtnObj, album;
   engine::Ref<UILoading> uiLoading;
   engine::Ref<UIMenu> uiMenu;
   engine::Ref<UIGameplay> uiGameplay;
@@ -44,6 +45,7 @@ class UIManager : public SingletonComponent<UIManager> {
   engine::Ref<LevelOrganizer> levelOrganizer;
   std::array<engine::Ref<StageButton>, Const::TOTAL_STAGE> stageBtn;
   engine::Ref<UIResult> uiFinalResult;
+  engine::Ref<UIAlbum> uiAlbum;
   UISTATE currState = UISTATE::MENU;
   int levelSelected = 1;
   bool isRetry = false;
@@ -60,6 +62,8 @@ class UIManager : public SingletonComponent<UIManager> {
   void CompareImage(std::shared_ptr<engine::SpriteAsset> spr);
   void Init();
   void StageSelectLayout();
+  // Opens the album at a stage, over the screen in front (which going back returns to).
+  void OpenAlbum(int stage);
 
   // Whether the start-up has finished (for the harness and tests).
   bool Ready() const { return ready_; }

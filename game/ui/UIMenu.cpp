@@ -18,6 +18,7 @@ void UIMenu::OnFirstFrame() {
   if (play) play->onClick += ([this] { Play(); });
   if (stageSelect) stageSelect->onClick += ([this] { StageSelect(); });
   if (setting) setting->onClick += ([this] { Setting(); });
+  if (album) album->onClick += ([this] { Album(); });
 }
 
 void UIMenu::EnableUIMenu() {}
@@ -43,6 +44,13 @@ void UIMenu::Setting() {
   if (!UIManager::ActionAllowed()) return;
   Accept();
   if (UIManager* ui = UIManager::Instance()) ui->UIState(UISTATE::SETTINGS, 0.0f);
+}
+
+void UIMenu::Album() {
+  if (!UIManager::ActionAllowed()) return;
+  Accept();
+  GameManager* gm = GameManager::Instance();
+  if (UIManager* ui = UIManager::Instance()) ui->OpenAlbum(gm ? gm->CurrStage() : 1);
 }
 
 }  // namespace game

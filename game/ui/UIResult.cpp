@@ -11,6 +11,7 @@
 #include "game/services/AdsZORManager.hpp"
 #include "game/services/AnalyticsManager.hpp"
 #include "game/services/SDKController.hpp"
+#include "game/ui/Album.hpp"
 #include "game/ui/UIManager.hpp"
 
 namespace game {
@@ -137,6 +138,13 @@ void UIResult::EnableUIFinalResult() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
   if (completeText) completeText->text = FinalText(gm->CurrStage(), gm->Stage());
+  const Album& album = Album::Current();
+  for (std::size_t i = 0; i < stagePages.size(); ++i) {
+    if (!stagePages[i]) continue;
+    const AlbumPage* page = album.Find(gm->CurrStage(), static_cast<int>(i) + 1);
+    stagePages[i]->sprite = page ? album.Picture(*page, 240) : nullptr;
+    Show(stagePages[i]->GetObject()->Parent(), stagePages[i]->sprite != nullptr);
+  }
   // The screen says the next stage is unlocked, so it is from now on: the bonus page that follows
   // is a gift, and going home from it must not take the unlock back.
   if (gm->CurrStage() >= gm->Stage() && gm->CurrStage() < Const::TOTAL_STAGE) gm->Stage(gm->CurrStage() + 1);

@@ -27,9 +27,11 @@ class UIResult : public engine::Behaviour {
   // The title and stars over a page that passed, and the ones over a page of 50 % or less.
   engine::Ref<engine::Object> successHeader;
   engine::Ref<engine::Object> failHeader;
+  // On the end-of-stage screen: the stage's pages 1 to 3 from the album (each in a frame, its parent).
+  std::vector<engine::Ref<engine::Image>> stagePages;
 
   ENGINE_REFLECT(UIResult, nextStage, watchAds, completeText, percentageText, completePanel, failPanel,
-                 dimmerColor, dimmer, compareImage, successHeader, failHeader)
+                 dimmerColor, dimmer, compareImage, successHeader, failHeader, stagePages)
 
   // The compliment for a completion, by band (low up to 50, middle up to 80, high above) and draw.
   static const char* GradeText(float completion, int draw);

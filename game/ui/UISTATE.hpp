@@ -14,7 +14,8 @@
   X(INGAME)               \
   X(SETTINGS)             \
   X(STAGESELECT)          \
-  X(FINALRESULT)
+  X(FINALRESULT)          \
+  X(ALBUM)
 
 namespace game {
 

@@ -16,6 +16,7 @@ void UIStageSelect::OnFirstFrame() {
   if (!anim) anim = GetObject()->GetComponent<engine::Animator>();
   if (mainMenu) mainMenu->onClick += ([this] { MainMenu(); });
   if (playGame) playGame->onClick += ([this] { PlayGame(); });
+  if (album) album->onClick += ([this] { Album(); });
 }
 
 void UIStageSelect::MainMenu() {
@@ -32,6 +33,12 @@ void UIStageSelect::PlayGame() {
   if (!ui) return;
   ui->UIState(UISTATE::INGAME, 0.3f);
   ui->StartTransition(ui->levelSelected, 0.0f);
+}
+
+void UIStageSelect::Album() {
+  if (!UIManager::ActionAllowed()) return;
+  Accept();
+  if (UIManager* ui = UIManager::Instance()) ui->OpenAlbum(ui->levelSelected);
 }
 
 }  // namespace game

@@ -17,13 +17,15 @@ struct StagePanel {
 class UIStageSelect : public engine::Behaviour {
  public:
   engine::Ref<engine::Animator> anim;
-  engine::Ref<engine::Button> mainMenu, playGame;
+  engine::Ref<engine::Button> mainMenu, playGame, album;
   std::vector<StagePanel> stageData;
-  ENGINE_REFLECT(UIStageSelect, anim, mainMenu, playGame, stageData)
+  ENGINE_REFLECT(UIStageSelect, anim, mainMenu, playGame, album, stageData)
 
   void OnFirstFrame() override;
   void MainMenu();
   void PlayGame();
+  // The album at the selected stage.
+  void Album();
 };
 
 }  // namespace game

@@ -7,7 +7,9 @@ random moment comes and the process is killed with SIGKILL. After every kill:
 - the store loads: prefs.json is there and is one JSON object (a missing main file is counted), and
   the next start of the game reports no unreadable or corrupt preferences;
 - the record under "_data" parses as the player record;
-- progress (the highest unlocked stage) never goes back.
+- progress (the highest unlocked stage) never goes back;
+- every page record in the album folder parses and names a whole picture that is there, and the next
+  start reports no unreadable album file.
 A round in which the game exits by itself with an error, or never starts, is a failed start.
 
   tests/e2e/kill_test.py --bin build/release/app/scrapbeat --kills 1000     # the long form
@@ -62,6 +64,29 @@ def record_of(folder):
     return record, None
 
 
+def album_of(folder):
+    """Why the album folder does not hold whole pages (None when it does), and how many it holds."""
+    album = os.path.join(folder, "album")
+    if not os.path.isdir(album):
+        return None, 0
+    pages = 0
+    for name in sorted(os.listdir(album)):
+        if not (name.startswith("page-") and name.endswith(".json")):
+            continue
+        try:
+            with open(os.path.join(album, name), "rb") as f:
+                record = json.loads(f.read().decode("utf-8"))
+            picture = os.path.join(album, record["picture"])
+            with open(picture, "rb") as f:
+                data = f.read()
+        except (OSError, ValueError, UnicodeDecodeError, KeyError, TypeError) as e:
+            return "album page %s does not load: %s" % (name, e), pages
+        if not data.startswith(b"\x89PNG") or not data.endswith(b"IEND\xaeB`\x82"):
+            return "album page %s names a picture that is not a whole PNG file" % name, pages
+        pages += 1
+    return None, pages
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--bin", required=True)
@@ -80,7 +105,8 @@ def main():
     toggles = os.path.join(work, "toggles.txt")
     script(toggles, 60)
 
-    counts = {"kills": 0, "unreadable": 0, "lost": 0, "failed": 0, "missing": 0, "saved": 0}
+    counts = {"kills": 0, "unreadable": 0, "lost": 0, "failed": 0, "missing": 0, "saved": 0, "album": 0,
+              "pages": 0}
     problems = []
     highest = 0
     started = time.time()
@@ -123,6 +149,15 @@ def main():
             for name in os.listdir(data):
                 if name.startswith("prefs.json.corrupt-"):
                     os.rename(os.path.join(data, name), os.path.join(work, name))
+        for line in text.splitlines():
+            if "Album:" in line and ("cannot be read" in line or "is not a page record" in line):
+                counts["album"] += 1
+                problems.append("round %d: %s" % (round_, line))
+        why, pages = album_of(data)
+        counts["pages"] = max(counts["pages"], pages)
+        if why:
+            counts["album"] += 1
+            problems.append("round %d: %s" % (round_, why))
         if args.progress and (round_ + 1) % args.progress == 0:
             print("after %d rounds: %s" % (round_ + 1, counts), flush=True)
         record, why = record_of(data)
@@ -143,12 +178,13 @@ def main():
 
     minutes = (time.time() - started) / 60
     print("kill test (seed %d): %d rounds in %.1f min, %d kills (first save %.1f s after start); %d unreadable "
-          "stores, %d times progress lost, %d failed starts, main file missing after %d kills; highest stage %d"
+          "stores, %d times progress lost, %d failed starts, main file missing after %d kills; highest stage %d; "
+          "%d album pages kept, %d broken album files"
           % (seed, args.kills, minutes, counts["kills"], first_save or 0, counts["unreadable"], counts["lost"],
-             counts["failed"], counts["missing"], highest))
+             counts["failed"], counts["missing"], highest, counts["pages"], counts["album"]))
     for p in problems[:20]:
         print(p)
-    bad = counts["unreadable"] + counts["lost"] + counts["failed"] + counts["missing"]
+    bad = counts["unreadable"] + counts["lost"] + counts["failed"] + counts["missing"] + counts["album"]
     if counts["kills"] < args.kills // 2:
         print("too few rounds were killed: the game ended by itself")
         bad += 1

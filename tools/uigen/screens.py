@@ -1,4 +1,4 @@
-"""The twelve screen templates of the game and their animator states.
+"""The thirteen screen templates of the game and their animator states.
 
 Each builder returns {store path: JSON value}. Every widget that a screen component binds is named
 after the field it is bound to (array fields: the field name and the index), so the end-to-end
@@ -81,18 +81,20 @@ def menu():
                                            animator("Float", "Float")])
     holder = Node("LogoHolder", rect((900, 360)), children=[logo])
     header = Node("Header", rect((1080, 520), (0, -300), TOP), children=[holder])
-    play = button("play", "green", rect((680, 190), (0, 140)), "Play", "PLAY", 88, 112)
-    stages = button("stageSelect", "blue", rect((480, 160), (-255, -110)), "Star", "STAGES", 54, 80)
-    settings = button("setting", "pink", rect((480, 160), (255, -110)), "Settings", "SETTINGS", 52, 80)
-    buttons = Node("Buttons", rect((1080, 560), (0, 320), BOTTOM), children=[play, stages, settings])
+    play = button("play", "green", rect((680, 190), (0, 185)), "Play", "PLAY", 88, 112)
+    stages = button("stageSelect", "blue", rect((480, 160), (-255, -45)), "Star", "STAGES", 54, 80)
+    settings = button("setting", "pink", rect((480, 160), (255, -45)), "Settings", "SETTINGS", 52, 80)
+    album = button("album", "blue", rect((480, 150), (0, -230)), "Album", "ALBUM", 54, 80)
+    buttons = Node("Buttons", rect((1080, 620), (0, 360), BOTTOM), children=[play, stages, settings, album])
     root = Node("Menu", stretch(),
-                [Component("UIMenu", setting=settings.ref(), play=play.ref(), stageSelect=stages.ref()),
+                [Component("UIMenu", setting=settings.ref(), play=play.ref(), stageSelect=stages.ref(),
+                           album=album.ref()),
                  animator("Menu", "Open")], [header, buttons])
     anim = Animation(root)
     opening = anim.state("Open", 0.6)
     opening.track(holder, "position", [(0, [0, 420, 0], "outBack"), (0.5, [0, 0, 0])])
     opening.alpha(logo, [(0, 0), (0.2, 1)]).scale(buttons, [(0, 1)])
-    pop_in(opening, [play, stages, settings], 0.1, 0.08)
+    pop_in(opening, [play, stages, settings, album], 0.1, 0.08)
     opening.fade(buttons, 0, 0.2, 0, 1)
     close = anim.state("Close", 0.3)
     close.track(holder, "position", [(0, [0, 0, 0], "inQuad"), (0.3, [0, 480, 0])])
@@ -220,9 +222,19 @@ CARD = (270, 324)  # the stage card sprite's 300 x 360 at 90 %
 
 def stage_button():
     level_text = label("levelText", "1", 132, (0, 34), (220, 170))
+    caption = label("caption", "STAGE", 38, (0, -104), (230, 60), color=colour(INK, 0.8))
+    # The latest page the player made in the stage, as a small photo over the number.
+    thumbnail = image("thumbnail", None, rect((150, 172)), "#ffffffff")
+    number = label("thumbNumber", "1", 40, (-70, -82), (64, 56))
+    photo = Node("thumbFrame", rect((166, 188), (0, 36), rotation=-3), active=False, children=[
+        image("Shadow", "UI/Square", rect((166, 188), (4, -6)), "#5a433440"),
+        image("Frame", "UI/Square", stretch(), "#ffffffff"), thumbnail,
+        image("Badge", "UI/Circle", rect((66, 66), (-70, -82)), GOLD), number])
     card = Node("unlocked", rect(CARD), [Component("Image", sprite="@Sprites/UI/StageCard", raycastTarget=True),
-                                         Component("Button")],
-                [level_text, label("Caption", "STAGE", 38, (0, -104), (230, 60), color=colour(INK, 0.8))])
+                                         Component("Button")], [level_text, photo, caption])
+    match_text = label("matchText", "100%", 34, (0, 0), (150, 50))
+    match = Node("matchBadge", rect((150, 52), (0, -158)), active=False, children=[pill("Face", stretch(), GOLD),
+                                                                                  match_text])
     completed = Node("completed", rect((104, 104), (104, 136), rotation=-12), active=False,
                      components=[Component("Image", sprite="@Sprites/UI/Star", raycastTarget=False)])
     locked = Node("locked", stretch(), [Component("Image", sprite="@Sprites/UI/StageLocked", raycastTarget=True)],
@@ -233,7 +245,9 @@ def stage_button():
         icon("Tick", "Check", 56, (-112, 138))])
     root = Node("StageButton", rect(CARD), [Component(
         "StageButton", level=1, levelText=level_text.ref(), unlocked=card.ref(), selectPanel=select.ref(),
-        locked=locked.ref(), completed=completed.ref())], [card, completed, locked, select])
+        locked=locked.ref(), completed=completed.ref(), caption=caption.ref(), thumbFrame=photo.ref(),
+        thumbnail=thumbnail.ref(), thumbNumber=number.ref(), matchBadge=match.ref(), matchText=match_text.ref())],
+        [card, match, completed, locked, select])
     return {UI + "StageButton.json": root.to_json()}
 
 
@@ -241,8 +255,9 @@ def stage_select():
     background = fill("Background", PAPER, raycast=True)
     background.add(*backdrop_blobs())
     back = round_button("mainMenu", rect((150, 150), (-420, 0)), "Back")
+    album = round_button("album", rect((150, 150), (420, 0)), "Album")
     header = Node("Header", rect((1080, 200), (0, -150), TOP), children=[
-        back, label("Title", "STAGES", 100)])
+        back, label("Title", "STAGES", 100), album])
     grid = Node("panelStage", rect((920, 1070), (0, 0)),
                 [Component("GridLayout", cellSize=list(CARD), spacing=[42, 49], columns=3)])
     board = Node("Board", rect((1010, 1190), (0, 30)), children=[panel("Panel", stretch()), grid])
@@ -250,7 +265,8 @@ def stage_select():
     content = Node("Content", stretch(), children=[header, board, play])
     root = Node("StageSelect", stretch(), [animator("StageSelect", "Open")], [background, content])
     root.components.insert(0, Component("UIStageSelect", anim=root.ref("stageSelectRoot"), mainMenu=back.ref(),
-                                        playGame=play.ref(), stageData=[{"panelStage": grid.ref()}]))
+                                        playGame=play.ref(), album=album.ref(),
+                                        stageData=[{"panelStage": grid.ref()}]))
     anim = Animation(root)
     opening = anim.state("Open", 0.4)
     opening.fade(background, 0, 0.2, 0, 1)
@@ -259,6 +275,53 @@ def stage_select():
     close.fade(background, 0.1, 0.34, 1, 0)
     close.track(content, "position", [(0, [0, 0, 0], "inCubic"), (0.3, [0, -2100, 0])])
     return {UI + "StageSelect.json": root.to_json(), ANIM + "StageSelect.json": anim.to_json()}
+
+
+# --- Album ---------------------------------------------------------------------------------------
+
+def album():
+    background = fill("Background", PAPER, raycast=True)
+    background.add(*backdrop_blobs())
+    back = round_button("back", rect((150, 150), (-420, 0)), "Back")
+    header = Node("Header", rect((1080, 200), (0, -150), TOP), children=[back, label("Title", "ALBUM", 100)])
+    prev_stage = round_button("prevStage", rect((130, 130), (-380, 0)), "Back")
+    next_stage = round_button("nextStage", rect((130, 130), (380, 0)), "Next")
+    stage_title = label("stageTitle", "STAGE 1", 72, (0, 22), (560, 100))
+    progress = label("progressText", "0/3 PAGES", 42, (0, -44), (560, 64), color=colour(INK, 0.75))
+    stages = Node("StageRow", rect((1080, 160), (0, -360), TOP), children=[prev_stage, stage_title, progress,
+                                                                            next_stage])
+    slots, records = [], []
+    for i, (x, y) in enumerate([(-232, 282), (232, 282), (-232, -282), (232, -282)]):
+        picture = image("picture%d" % i, None, rect((372, 432), (0, 26)), "#ffffffff")
+        caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -236), (400, 64))
+        slot = Node("slot%d" % i, rect((424, 540), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
+                    [Component("Image", sprite="@Sprites/UI/Square", color="#fffaf0ff", raycastTarget=True),
+                     Component("Button", pressedScale=0.96, disabledColor="#ffffffff")],
+                    [fill("Paper", "#efe2cfff", rect_=rect((372, 432), (0, 26))), picture, caption])
+        slots.append(slot)
+        records.append({"button": slot.ref(), "picture": picture.ref(), "caption": caption.ref()})
+    board = Node("Board", rect((1010, 1160), (0, -110)), children=[panel("Panel", stretch())] + slots)
+    content = Node("Content", stretch(), children=[header, stages, board])
+
+    shade = dimmer("Shade", "#2b1d14d8")
+    big = image("viewerImage", None, rect((860, 1080), (0, 110)), "#ffffffff")
+    frame = image("Frame", "UI/Square", rect((900, 1120), (0, 110)), "#fffaf0ff")
+    viewer_caption = label("viewerCaption", "STAGE 1  PAGE 1", 52, (0, -500), (900, 80), color=CREAM)
+    share = button("share", "green", rect((420, 160), (-230, -650)), "Share", "SHARE", 60)
+    close = button("closeViewer", "pink", rect((420, 160), (230, -650)), "Close", "CLOSE", 60)
+    viewer = Node("viewer", stretch(), active=False, children=[shade, frame, big, viewer_caption, share, close])
+    root = Node("Album", stretch(), [animator("Album", "Open")], [background, content, viewer])
+    root.components.insert(0, Component(
+        "UIAlbum", anim=root.ref("albumRoot"), back=back.ref(), prevStage=prev_stage.ref(),
+        nextStage=next_stage.ref(), share=share.ref(), closeViewer=close.ref(), stageTitle=stage_title.ref(),
+        progressText=progress.ref(), viewerCaption=viewer_caption.ref(), slots=records, viewer=viewer.ref(),
+        viewerImage=big.ref()))
+    anim = Animation(root)
+    opening = anim.state("Open", 0.4)
+    opening.fade(background, 0, 0.2, 0, 1)
+    opening.track(content, "position", [(0, [0, -160, 0], "outCubic"), (0.35, [0, 0, 0])])
+    pop_in(opening, slots, 0.08, 0.06)
+    return {UI + "Album.json": root.to_json(), ANIM + "Album.json": anim.to_json()}
 
 
 # --- Result --------------------------------------------------------------------------------------
@@ -332,12 +395,12 @@ FINAL_SHADE = "#2b1d14c0"
 
 def final_result():
     shade = dimmer("Dimmer", FINAL_SHADE)
-    glow = Node("Glow", rect((1000, 1000), (0, 330)),
+    glow = Node("Glow", rect((1000, 1000), (0, 380)),
                 [Component("Image", sprite="@Sprites/VFX/Glow", color=colour(GOLD, 0.85), raycastTarget=False),
                  animator("Glow", "Pulse")])
-    stars = [image("Star0", "UI/Star", rect((180, 180), (-230, 300), rotation=14)),
-             image("Star1", "UI/Star", rect((250, 250), (0, 370))),
-             image("Star2", "UI/Star", rect((180, 180), (230, 300), rotation=-14))]
+    stars = [image("Star0", "UI/Star", rect((180, 180), (-230, 350), rotation=14)),
+             image("Star1", "UI/Star", rect((250, 250), (0, 420))),
+             image("Star2", "UI/Star", rect((180, 180), (230, 350), rotation=-14))]
     sparkle_spots = [((-400, 540), 80, GOLD), ((390, 600), 64, ROSE), ((-330, 80), 56, SKY), ((420, 150), 72, MINT),
                      ((-150, 660), 48, CREAM), ((170, 620), 40, LILAC)]
     sparkles = [image("Sparkle%d" % i, "VFX/Sparkle", rect((s, s), pos), tint)
@@ -345,13 +408,20 @@ def final_result():
     dots = [image("Dot%d" % i, "UI/Circle", rect((s, s), pos), tint) for i, (pos, s, tint) in enumerate(
         [((-460, 320), 30, PINK), ((470, 380), 26, GOLD), ((-250, 750), 22, MINT), ((300, 780), 28, SKY),
          ((-470, -140), 24, LILAC), ((460, -90), 30, PEACH)])]
-    title = label("Title", "STAGE CLEAR!", 112, (0, 70), (1040, 150), color=CREAM)
+    title = label("Title", "STAGE CLEAR!", 112, (0, 120), (1040, 150), color=CREAM)
     message = label("completeText", "You Have Unlocked Stage 2", 62, (0, 0), (780, 190), wrap=True)
-    plate = panel("Plate", rect((900, 280), (0, -210)), raycast=False).add(message)
+    plate = panel("Plate", rect((900, 280), (0, -160)), raycast=False).add(message)
     next_ = button("nextStage0", "green", rect((660, 190), (0, 300), BOTTOM), "Next", "NEXT", 80, 108)
+    # The stage's pages as the player made them, side by side like photos on the table.
+    photos = []
+    for i, (x, tilt) in enumerate([(-250, 5), (0, -2), (250, -5)]):
+        photo = Node("Photo%d" % i, rect((176, 210), (x, -440), rotation=tilt), active=False, children=[
+            image("Frame", "UI/Square", stretch(), CREAM), image("stagePage%d" % i, None, rect((160, 194)))])
+        photos.append(photo)
     root = Node("FinalResult", stretch(), [animator("FinalResult", "Open")],
-                [shade, glow] + dots + sparkles + stars + [title, plate, next_])
-    root.components.insert(0, Component("UIResult", nextStage=[next_.ref()], completeText=message.ref()))
+                [shade, glow] + dots + sparkles + stars + [title, plate] + photos + [next_])
+    root.components.insert(0, Component("UIResult", nextStage=[next_.ref()], completeText=message.ref(),
+                                        stagePages=[p.children[1].ref() for p in photos]))
     anim = Animation(root)
     opening = anim.state("Open", 2.4, loop=False)
     opening.alpha(shade, [(0, 0), (0.25, alpha_of(FINAL_SHADE))])
@@ -364,6 +434,7 @@ def final_result():
         t = 0.3 + 0.07 * i
         opening.scale(s, [(0, 0), (t, 0, "outBack"), (t + 0.4, 1)])
     pop_in(opening, [next_], 0.0)
+    pop_in(opening, photos, 0.9, 0.12, 0.35, 0.0)
     pulse = Animation(glow)
     pulse.state("Pulse", 2.0, loop=True).scale(glow, [(0, 1, "inOutQuad"), (1.0, 1.1, "inOutQuad"), (2.0, 1)])
     return {UI + "FinalResult.json": root.to_json(), ANIM + "FinalResult.json": anim.to_json(),
@@ -519,5 +590,6 @@ def gameplay():
     return outputs
 
 
-BUILDERS = [loading, menu, gameplay, pause, settings, result, final_result, stage_select, stage_button, leave,
+BUILDERS = [loading, menu, gameplay, pause, settings, result, final_result, stage_select, stage_button, album,
+            leave,
             transition, raycast]

@@ -90,6 +90,15 @@ ICONS = {
                  '<circle cx="64" cy="80" r="6" fill="#fffaf0" stroke="none"/>'
                  '<path d="M64 82V94" stroke="#fffaf0" stroke-width="6"/>'),
     "IconStar": f'<polygon points="{_star_points(64, 68, 48, 22)}"/>',
+    # An open scrapbook: two pages on a spine, a picture taped on the left one.
+    "IconAlbum": ('<path d="M64 34Q44 22 16 26V100Q44 96 64 108Q84 96 112 100V26Q84 22 64 34Z" '
+                  'stroke-width="8"/><path d="M64 34V108" stroke-width="6"/>'
+                  '<rect x="28" y="44" width="24" height="22" fill="#5a4334" stroke-width="4"/>'
+                  '<path d="M76 50H100M76 64H100M76 78H94" stroke-width="6"/>'),
+    # Sharing: three linked dots.
+    "IconShare": ('<path d="M42 64L86 38M42 64L86 90" stroke-width="8"/>'
+                  '<circle cx="36" cy="64" r="14" fill="#5a4334"/><circle cx="90" cy="34" r="14" fill="#5a4334"/>'
+                  '<circle cx="90" cy="94" r="14" fill="#5a4334"/>'),
     "IconBrush": ('<path d="M96 20L58 70"/><path d="M54 66L66 76" stroke-width="16"/>'
                   '<path d="M50 74Q30 74 28 94Q26 106 18 110Q44 114 56 100Q64 90 60 80Z" fill="#5a4334" '
                   'stroke-width="6"/>'),
