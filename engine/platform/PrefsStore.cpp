@@ -273,6 +273,17 @@ std::string PrefsStore::Serialize() const {
 
 bool PrefsStore::Save() {
   std::lock_guard lock(mutex_);
+  const bool saved = SaveLocked();
+  failedSaves_ = saved ? 0 : failedSaves_ + 1;
+  return saved;
+}
+
+int PrefsStore::FailedSaves() const {
+  std::lock_guard lock(mutex_);
+  return failedSaves_;
+}
+
+bool PrefsStore::SaveLocked() {
   if (file_.empty()) {
     dirty_ = false;
     return true;

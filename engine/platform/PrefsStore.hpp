@@ -65,6 +65,8 @@ class PrefsStore {
   // Saves when something changed since the last successful save. Setting a value a key already
   // holds changes nothing.
   bool Flush();
+  // How many saves in a row have failed since the last one that succeeded.
+  int FailedSaves() const;
   // Whether saves of this run are refused from the start (another copy holds the folder, or a file
   // that could not be read is in the way).
   bool SavesRefused() const;
@@ -75,6 +77,7 @@ class PrefsStore {
  private:
   // CORRUPT: not read and set aside; KEPT: not read and still in place.
   enum class Source { GOOD, MISSING, CORRUPT, KEPT };
+  bool SaveLocked();
   void Lock(const std::filesystem::path& dataDir);
   void Load();
   Source ReadFile(const std::filesystem::path& path);
@@ -95,6 +98,7 @@ class PrefsStore {
   std::string refusal_;
   // The lock file's descriptor while this store holds the folder, else -1.
   int lockFd_ = -1;
+  int failedSaves_ = 0;
   struct Merged {
     Merge merge;
     nlohmann::ordered_json base;  // the value this store last read or wrote for the key

@@ -90,6 +90,11 @@ class UIManager : public SingletonComponent<UIManager> {
   // The application is in the background: a page that comes into play meanwhile pauses.
   bool inBackground_ = false;
   long resultsShown_ = 0;
+  // Tells the player once, on screen, when progress could not be saved (again only after a save
+  // has succeeded); the notice is dismissed with its OK button.
+  void ReportFailedSaves();
+  engine::Ref<engine::Object> saveNotice_;
+  bool saveFailureTold_ = false;
 };
 
 }  // namespace game
