@@ -75,7 +75,7 @@ bool ChunksWithinBytes(std::span<const std::uint8_t> bytes) {
 
 // The bytes the image data of a PNG inflates to for its declared size: per row (of each interlace
 // pass) one filter byte and the packed samples. 0 when the header cannot be read.
-std::size_t InflatedBytesNeeded(std::span<const std::uint8_t> bytes) {
+std::uint64_t InflatedBytesNeeded(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < 33) return 0;
   auto word = [&](std::size_t at) {
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
@@ -85,7 +85,7 @@ std::size_t InflatedBytesNeeded(std::span<const std::uint8_t> bytes) {
   static constexpr int SAMPLES[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
   const int samples = bytes[25] < 7 ? SAMPLES[bytes[25]] : 0;
   if (samples == 0) return 0;
-  auto pass = [&](std::uint64_t w, std::uint64_t h) {
+  auto pass = [&](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
     return w == 0 || h == 0 ? 0 : h * (1 + (w * samples * depth + 7) / 8);
   };
   if (bytes[28] == 0) return pass(width, height);
@@ -234,7 +234,7 @@ bool Texture::LoadPng(const std::string& path) {
   }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
     Log::Error("Texture: cannot read " + path);
     return false;
   }
@@ -261,7 +261,9 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
   }
   // Blocks up to twice what the declared size needs (or the file's own size, for the gathered image
   // data): a legitimate picture never needs more, a bomb is stopped there.
-  pngBlockLimit = 2 * std::max(InflatedBytesNeeded(bytes), bytes.size()) + 64 * 1024;
+  const std::uint64_t blockLimit =
+      2 * std::max<std::uint64_t>(InflatedBytesNeeded(bytes), bytes.size()) + 64 * 1024;
+  pngBlockLimit = static_cast<std::size_t>(std::min<std::uint64_t>(blockLimit, SIZE_MAX));
   pngBlockRefused = false;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   pngBlockLimit = 0;
