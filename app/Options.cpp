@@ -10,6 +10,7 @@ namespace {
 // Bounds that keep every frame count (seconds / frame delta) well within an int.
 constexpr double MAX_SECONDS = 1e6;
 constexpr double MIN_DT = 1e-3;
+constexpr long MAX_FRAMES = static_cast<long>(MAX_SECONDS / MIN_DT);
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -95,8 +96,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      if (!ParseNumber(v, out.frames) || out.frames < 0) {
-        error = "--frames needs a whole number, not '" + v + "'";
+      if (!ParseNumber(v, out.frames) || out.frames < 0 || out.frames > MAX_FRAMES) {
+        error = "--frames needs a whole number up to " + std::to_string(MAX_FRAMES) + ", not '" + v + "'";
         return false;
       }
     } else if (a == "--seconds") {

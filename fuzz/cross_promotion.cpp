@@ -9,11 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string own = "com.scrapbeat.diary";
-  std::string wrapped = "{\"apps\":" + std::string(reinterpret_cast<const char*>(data), size) + "}";
-  auto apps = game::SDKController::ParseApps(wrapped, own, "fuzz");
+  auto apps = game::SDKController::ParseReply(std::string(reinterpret_cast<const char*>(data), size), own);
   if (!apps) return 0;
   for (const auto& app : apps->apps)
-    if (app.AppPackage().empty() || app.AppPackage() == own ||
+    if (app.AppPackage().empty() || game::SDKController::IsOwnPackage(app.AppPackage(), own) ||
         !engine::UrlPolicy::CheckLink(app.AppURL()).allowed ||
         !engine::UrlPolicy::CheckLink(app.VideoURL).allowed)
       std::abort();

@@ -14,6 +14,7 @@ seeds=""
 case $target in
   template) extra="$root/assets/Prefabs" ;;
   png) extra="$root/assets/Sprites/UI" ;;
+  asset) extra="$root/assets/Prefabs/UI $root/assets/Sprites/UI" ;;
   audio) extra="$root/tests/engine/audio/data" ;;
   *) extra="" ;;
 esac

@@ -7,6 +7,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string& error, const J
     error = "larger than " + std::to_string(limits.maxBytes) + " bytes";
     return std::nullopt;
   }
+  // The parser takes a NUL byte for the end of the text and would drop whatever follows it.
+  if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+    error = "a NUL byte at offset " + std::to_string(nul) + ": not JSON text";
+    return std::nullopt;
+  }
   std::string violation;
   auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
     if (!violation.empty()) return false;

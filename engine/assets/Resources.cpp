@@ -4,8 +4,14 @@
 #include <malloc.h>
 #endif
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.hpp"
@@ -19,6 +25,7 @@ struct Loader {
   std::type_index type;
   std::vector<std::string> extensions;
   AssetDecoder decoder;
+  std::size_t maxBytes;
 };
 
 struct Store {
@@ -38,7 +45,8 @@ Store& S() {
                            auto asset = std::make_shared<TextAsset>();
                            asset->text = bytes;
                            return asset;
-                         }});
+                         },
+                         Resources::MAX_TEXT_BYTES});
     return s;
   }();
   return store;
@@ -60,13 +68,44 @@ const Loader* FindLoader(std::type_index type) {
   return nullptr;
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  out = buffer.str();
-  return true;
+// Reads a regular file of at most `maxBytes`: its size is checked before anything is read, and it
+// is read in pieces, so a huge (or growing) file costs no more than the limit.
+bool ReadFile(const std::string& file, std::size_t maxBytes, std::string& out, std::string& error) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = std::string("cannot open it: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!ok) error = "not a regular file";
+  if (ok && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    error = std::to_string(info.st_size) + " bytes, more than the " + std::to_string(maxBytes) +
+            " bytes this kind of asset may have";
+    ok = false;
+  }
+  constexpr std::size_t PIECE = 64 * 1024;
+  out.clear();
+  while (ok) {
+    const std::size_t at = out.size();
+    out.resize(at + PIECE);
+    const ssize_t got = ::read(fd, out.data() + at, PIECE);
+    const int readError = errno;
+    out.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got < 0 && readError == EINTR) continue;
+    if (got < 0) {
+      error = std::string("cannot read it: ") + std::strerror(readError);
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (out.size() > maxBytes) {
+      error = "it grew past the " + std::to_string(maxBytes) + " bytes this kind of asset may have";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
 }
 
 }  // namespace
@@ -80,14 +119,15 @@ const std::string& Resources::Root() {
 }
 
 void Resources::RegisterLoader(std::type_index type, std::vector<std::string> extensions,
-                               AssetDecoder decoder) {
+                               AssetDecoder decoder, std::size_t maxBytes) {
   for (auto& l : S().loaders)
     if (l.type == type) {
       l.extensions = std::move(extensions);
       l.decoder = std::move(decoder);
+      l.maxBytes = maxBytes;
       return;
     }
-  S().loaders.push_back({type, std::move(extensions), std::move(decoder)});
+  S().loaders.push_back({type, std::move(extensions), std::move(decoder), maxBytes});
 }
 
 void Resources::ClearCache() {
@@ -142,14 +182,16 @@ std::string Resources::FindFile(std::type_index type, const std::string& path) {
 std::shared_ptr<Asset> Resources::Decode(std::type_index type, const std::string& file,
                                          const std::string& path) {
   const Loader* loader = FindLoader(type);
+  if (!loader || file.empty()) return nullptr;
   std::string bytes;
-  if (!loader || file.empty() || !ReadFile(file, bytes)) return nullptr;
   std::string error;
   std::shared_ptr<Asset> asset;
-  try {
-    asset = loader->decoder(bytes, path, error);
-  } catch (const std::exception& e) {
-    error = e.what();
+  if (ReadFile(file, loader->maxBytes, bytes, error)) {
+    try {
+      asset = loader->decoder(bytes, path, error);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
   }
   if (!asset) {
     Log::Error("Asset '" + file + "' could not be read: " + (error.empty() ? "unknown reason" : error));

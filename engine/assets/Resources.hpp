@@ -47,6 +47,11 @@ class ResourceRequest {
 
 class Resources {
  public:
+  // The largest file a kind of asset may have, checked before the file is read: text assets
+  // (templates, scenes, settings) and assets of other kinds unless their loader says otherwise.
+  static constexpr std::size_t MAX_TEXT_BYTES = 4 * 1024 * 1024;
+  static constexpr std::size_t MAX_ASSET_BYTES = 16 * 1024 * 1024;
+
   static void SetRoot(std::string folder);
   static const std::string& Root();
 
@@ -60,10 +65,12 @@ class Resources {
     return LoadAsyncAs(std::type_index(typeid(T)), path);
   }
   template <class T>
-  static void RegisterLoader(std::vector<std::string> extensions, AssetDecoder decoder) {
-    RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(decoder));
+  static void RegisterLoader(std::vector<std::string> extensions, AssetDecoder decoder,
+                             std::size_t maxBytes = MAX_ASSET_BYTES) {
+    RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(decoder), maxBytes);
   }
-  static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetDecoder decoder);
+  static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, AssetDecoder decoder,
+                             std::size_t maxBytes = MAX_ASSET_BYTES);
   // Whether some file exists for the path with one of the type's extensions.
   template <class T>
   static bool Exists(const std::string& path) {

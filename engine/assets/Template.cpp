@@ -152,9 +152,10 @@ void Report(const std::vector<std::string>& errors) {
 
 void RegisterTemplateLoader() {
   Resources::RegisterLoader<Template>(
-      {".json"}, [](const std::string& bytes, const std::string&, std::string& error) {
+      {".json"},
+      [](const std::string& bytes, const std::string&, std::string& error) {
         JsonLimits limits;
-        limits.maxBytes = 4 * 1024 * 1024;  // our own level and screen templates
+        limits.maxBytes = Resources::MAX_TEXT_BYTES;  // our own level and screen templates
         auto parsed = ParseJson(bytes, error, limits);
         if (!parsed) return std::shared_ptr<Asset>();
         if (!parsed->is_object()) {
@@ -164,7 +165,8 @@ void RegisterTemplateLoader() {
         auto t = std::make_shared<Template>();
         t->root = std::move(*parsed);
         return std::static_pointer_cast<Asset>(t);
-      });
+      },
+      Resources::MAX_TEXT_BYTES);
 }
 
 std::unique_ptr<Object> Build(const Json& root, const std::string& source, std::vector<std::string>& errors) {

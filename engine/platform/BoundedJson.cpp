@@ -19,6 +19,12 @@ std::optional<nlohmann::ordered_json> BoundedJson::Parse(std::string_view text, 
     error = std::to_string(text.size()) + " bytes, above the limit of " + std::to_string(limits.maxBytes);
     return std::nullopt;
   }
+  // The parser takes a NUL byte for the end of the text and would drop whatever follows it; no JSON
+  // text holds one (inside a string it must be escaped).
+  if (auto nul = text.find('\0'); nul != std::string_view::npos) {
+    error = "a NUL byte at offset " + std::to_string(nul) + ": not JSON text";
+    return std::nullopt;
+  }
   int depth = 0;
   auto check = [&](int, Json::parse_event_t event, Json& parsed) {
     switch (event) {

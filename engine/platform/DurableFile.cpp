@@ -127,6 +127,9 @@ bool KeepBackup(const std::filesystem::path& path, const std::filesystem::path& 
     ::unlink(staged->c_str());
     return false;
   }
+  // When `backup` already was the current file (a kill came between the two renames of a save), the
+  // rename did nothing and the staged name is still there.
+  ::unlink(staged->c_str());
   return true;
 }
 
@@ -161,6 +164,10 @@ DurableFile::ReadStatus DurableFile::Read(const std::filesystem::path& path, std
   if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     error = "not a regular file";
     return ReadStatus::FAILED;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    error = "larger than " + std::to_string(maxBytes) + " bytes";
+    return ReadStatus::TOO_LARGE;
   }
   // Read one byte past the limit so a file that grew after fstat is still caught.
   contents.assign(std::min<std::size_t>(maxBytes, static_cast<std::size_t>(info.st_size)) + 1, '\0');

@@ -1,9 +1,16 @@
 #include "engine/platform/PrefsStore.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.hpp"
@@ -45,9 +52,10 @@ std::string AsStored(std::string_view value) {
       .get<std::string>();
 }
 
-// Two-space indented, one member a line, members in the order they were first set.
+// One line, members in the order they were first set: compact, so that a file the store reads
+// within its limit is also one it can write again.
 std::string StoredText(const Json& values) {
-  return values.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  return values.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace
@@ -56,23 +64,58 @@ PrefsStore::PrefsStore() = default;
 
 PrefsStore::PrefsStore(std::filesystem::path dataDir)
     : file_(dataDir / FILE_NAME), backup_(file_.string() + BACKUP_SUFFIX) {
+  Lock(dataDir);
   Load();
 }
 
+PrefsStore::~PrefsStore() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void PrefsStore::Lock(const std::filesystem::path& dataDir) {
+  std::error_code ignored;  // a folder that cannot be made fails the open below
+  std::filesystem::create_directories(dataDir, ignored);
+  const std::filesystem::path path = dataDir / LOCK_NAME;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    Log::Warning("Prefs: cannot open the lock file " + Quoted(path) + ": " + std::strerror(errno) +
+                 "; another copy of the game could write the same files");
+    return;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFd_ = fd;
+    return;
+  }
+  const bool held = errno == EWOULDBLOCK;
+  const std::string why = std::strerror(errno);
+  ::close(fd);
+  if (held) {
+    refusal_ = "another copy of the game is using the data folder " + Quoted(dataDir);
+    Log::Error("Prefs: " + refusal_ + "; saving is off for this run");
+  } else {
+    Log::Warning("Prefs: cannot lock " + Quoted(path) + ": " + why +
+                 "; another copy of the game could write the same files");
+  }
+}
+
 void PrefsStore::Load() {
-  DurableFile::RemoveTemporaries(file_);
-  DurableFile::RemoveTemporaries(backup_);
+  // A save in flight belongs to whoever holds the folder: only the holder clears what a killed
+  // save left behind.
+  if (lockFd_ >= 0) {
+    DurableFile::RemoveTemporaries(file_);
+    DurableFile::RemoveTemporaries(backup_);
+  }
   Source main = ReadFile(file_);
   if (main == Source::GOOD) {
     fileIsGood_ = true;
     return;
   }
   Source backup = ReadFile(backup_);
-  if (main == Source::KEPT || backup == Source::KEPT) {
+  if ((main == Source::KEPT || backup == Source::KEPT) && refusal_.empty()) {
+    refusal_ = "it would replace a file that could not be read";
     Log::Error(
         "Prefs: saving is off for this run: an unreadable file could not be set aside and a save "
         "would destroy it");
-    saveRefused_ = true;
   }
   if (backup == Source::GOOD) {
     Log::Warning("Prefs: " + Quoted(file_) + (main == Source::MISSING ? " is missing" : " is unreadable") +
@@ -93,11 +136,15 @@ PrefsStore::Source PrefsStore::ReadFile(const std::filesystem::path& path) {
   if (status == DurableFile::ReadStatus::OK) {
     std::optional<Json> parsed =
         BoundedJson::Parse(text, {MAX_FILE_BYTES, MAX_DEPTH, MAX_STRING_BYTES}, error);
-    if (parsed && parsed->is_object()) {
+    if (parsed && parsed->is_object() && StoredText(*parsed).size() <= MAX_FILE_BYTES) {
       values_ = std::move(*parsed);
       return Source::GOOD;
     }
-    if (parsed) error = "the top level is not a JSON object";
+    if (parsed && !parsed->is_object())
+      error = "the top level is not a JSON object";
+    else if (parsed)
+      error = "written back it would be " + std::to_string(StoredText(*parsed).size()) + " bytes, over the " +
+              std::to_string(MAX_FILE_BYTES) + "-byte limit";
   }
   // Whatever exists and was not read (damaged, unreadable, a link, a pipe) is moved out of the way
   // so that no save replaces it.
@@ -155,17 +202,13 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
   std::string stored = AsStored(value);
   std::string storedKey = AsStored(key);
   if (!Accepts(storedKey, stored.size())) return;
-  std::lock_guard lock(mutex_);
-  values_[storedKey] = std::move(stored);
-  dirty_ = true;
+  Put(storedKey, std::move(stored));
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
   std::string storedKey = AsStored(key);
   if (!Accepts(storedKey, 0)) return;
-  std::lock_guard lock(mutex_);
-  values_[storedKey] = value;
-  dirty_ = true;
+  Put(storedKey, value);
 }
 
 void PrefsStore::SetFloat(std::string_view key, float value) {
@@ -175,9 +218,26 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
     Log::Error("Prefs: '" + storedKey + "' cannot store a non-finite number; not stored");
     return;
   }
+  Put(storedKey, ShortestDouble(value));
+}
+
+void PrefsStore::Put(const std::string& key, Json value) {
   std::lock_guard lock(mutex_);
-  values_[storedKey] = ShortestDouble(value);
+  auto found = values_.find(key);
+  if (found != values_.end() && *found == value && found->type() == value.type()) return;
+  values_[key] = std::move(value);
   dirty_ = true;
+}
+
+void PrefsStore::MergeOnSave(std::string key, Merge merge) {
+  std::lock_guard lock(mutex_);
+  auto found = values_.find(key);
+  merges_[std::move(key)] = {std::move(merge), found == values_.end() ? Json() : *found};
+}
+
+bool PrefsStore::SavesRefused() const {
+  std::lock_guard lock(mutex_);
+  return !refusal_.empty();
 }
 
 bool PrefsStore::HoldsString(std::string_view key) const {
@@ -213,15 +273,27 @@ std::string PrefsStore::Serialize() const {
 
 bool PrefsStore::Save() {
   std::lock_guard lock(mutex_);
-  std::string text = StoredText(values_);
+  const bool saved = SaveLocked();
+  failedSaves_ = saved ? 0 : failedSaves_ + 1;
+  return saved;
+}
+
+int PrefsStore::FailedSaves() const {
+  std::lock_guard lock(mutex_);
+  return failedSaves_;
+}
+
+bool PrefsStore::SaveLocked() {
   if (file_.empty()) {
     dirty_ = false;
     return true;
   }
-  if (saveRefused_) {
-    Log::Error("Prefs: not saving " + Quoted(file_) + ": it would replace a file that could not be read");
+  if (!refusal_.empty()) {
+    Log::Error("Prefs: not saving " + Quoted(file_) + ": " + refusal_);
     return false;
   }
+  MergeStored();
+  std::string text = StoredText(values_);
   if (text.size() > MAX_FILE_BYTES) {
     Log::Error("Prefs: not saving " + Quoted(file_) + ": " + std::to_string(text.size()) +
                " bytes would exceed the " + std::to_string(MAX_FILE_BYTES) + "-byte limit");
@@ -233,6 +305,7 @@ bool PrefsStore::Save() {
     Log::Error("Prefs: cannot save " + Quoted(file_) + ": cannot create its folder: " + code.message());
     return false;
   }
+  if (fileIsGood_) SetAsideOddBackup();
   std::string error;
   if (!DurableFile::Replace(file_, text, fileIsGood_ ? &backup_ : nullptr, error)) {
     Log::Error("Prefs: cannot save " + Quoted(file_) + ": " + error);
@@ -240,7 +313,39 @@ bool PrefsStore::Save() {
   }
   fileIsGood_ = true;
   dirty_ = false;
+  for (auto& [key, merged] : merges_) {
+    auto found = values_.find(key);
+    merged.base = found == values_.end() ? Json() : *found;
+  }
   return true;
+}
+
+void PrefsStore::SetAsideOddBackup() {
+  struct stat info {};
+  if (::lstat(backup_.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return;
+  // A folder, link or pipe where the backup goes would stop every save: kept aside like a bad file.
+  Log::Error("Prefs: " + Quoted(backup_) + " is not a regular file");
+  std::string error;
+  if (auto aside = DurableFile::KeepAside(backup_, error))
+    Log::Warning("Prefs: kept it as " + Quoted(*aside));
+  else
+    Log::Error("Prefs: " + error);
+}
+
+void PrefsStore::MergeStored() {
+  if (merges_.empty()) return;
+  std::string text;
+  std::string error;
+  if (DurableFile::Read(file_, MAX_FILE_BYTES, text, error) != DurableFile::ReadStatus::OK) return;
+  std::optional<Json> stored = BoundedJson::Parse(text, {MAX_FILE_BYTES, MAX_DEPTH, MAX_STRING_BYTES}, error);
+  if (!stored || !stored->is_object()) return;
+  for (const auto& [key, merged] : merges_) {
+    auto theirs = stored->find(key);
+    if (theirs == stored->end() || *theirs == merged.base) continue;  // nobody else wrote it
+    auto found = values_.find(key);
+    Json value = merged.merge(found == values_.end() ? Json() : *found, *theirs);
+    if (found == values_.end() || value != *found) values_[key] = std::move(value);
+  }
 }
 
 bool PrefsStore::Flush() {

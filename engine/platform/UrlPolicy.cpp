@@ -44,6 +44,35 @@ bool IsAddressLiteral(std::string host) {
   return true;
 }
 
+// Whether a host name is plain ASCII letters, digits and hyphens in non-empty labels between dots
+// (a trailing dot allowed). Anything else (full-width letters and digits, the other dots of IDNA,
+// percent escapes, Unicode letters) a browser's URL parser may map onto another host, such as
+// this machine, before it connects.
+bool IsPlainHostName(const std::string& host) {
+  std::string name = !host.empty() && host.back() == '.' ? host.substr(0, host.size() - 1) : host;
+  std::size_t label = 0;
+  for (char c : name) {
+    if (c == '.') {
+      if (label == 0) return false;
+      label = 0;
+    } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '-') {
+      if (++label > 63) return false;
+    } else {
+      return false;
+    }
+  }
+  return label > 0;
+}
+
+// Names that resolve to this machine on common systems.
+bool NamesThisMachine(const std::string& lower) {
+  static constexpr const char* NAMES[] = {"localhost", "localhost.localdomain", "ip6-localhost",
+                                          "ip6-loopback"};
+  for (const char* name : NAMES)
+    if (lower == name) return true;
+  return lower.size() > 10 && lower.ends_with(".localhost");
+}
+
 UrlPolicy::Verdict Refused(std::string url, std::string reason) {
   UrlPolicy::Verdict verdict;
   verdict.url = std::move(url);
@@ -101,11 +130,12 @@ UrlPolicy::Verdict UrlPolicy::CheckLink(std::string_view url) {
   std::string host = Part(parsed.get(), CURLUPART_HOST);
   if (host.empty()) return Refused(text, "the URL names no host");
   if (IsAddressLiteral(host)) return Refused(text, "the link names an address, not a host name");
+  if (!IsPlainHostName(host))
+    return Refused(text, "the link's host is not plain ASCII letters, digits, hyphens and dots");
   std::string name = host.back() == '.' ? host.substr(0, host.size() - 1) : host;
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (lower == "localhost" || (lower.size() > 10 && lower.ends_with(".localhost")))
-    return Refused(text, "the link points at this machine");
+  if (NamesThisMachine(lower)) return Refused(text, "the link points at this machine");
   Verdict verdict;
   verdict.allowed = true;
   verdict.url = Part(parsed.get(), CURLUPART_URL);

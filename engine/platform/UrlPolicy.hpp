@@ -18,8 +18,9 @@ class UrlPolicy {
 
   static Verdict Check(std::string_view url);
   // Whether a link that came from outside (a server reply) may be opened for the player: https to
-  // a named host only; no credentials, no address literals (so no loopback, private or link-local
-  // address in any spelling), not this machine by name.
+  // a named host only, spelt in plain ASCII letters, digits, hyphens and dots (so no form a browser
+  // reads as another host: full-width, other dots, escapes); no credentials, no address literals
+  // (so no loopback, private or link-local address in any spelling), not this machine by name.
   static Verdict CheckLink(std::string_view url);
   // Whether a redirect from a URL with verdict `from` to `to` may be followed: https targets always,
   // loopback http targets only from loopback http, so a remote server cannot point us at this machine.

@@ -1,17 +1,43 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.hpp"
 
+namespace {
+
+// The largest block the decoder running on this thread may ask for (0: no limit). The decoder
+// grows its inflate buffer by doubling as the image data inflates, so a limit on one block stops a
+// picture whose data inflates far beyond what its declared size needs, at that point.
+thread_local std::size_t pngBlockLimit = 0;
+thread_local bool pngBlockRefused = false;
+
+void* PngRealloc(void* block, std::size_t size) {
+  if (pngBlockLimit != 0 && size > pngBlockLimit) {
+    pngBlockRefused = true;
+    return nullptr;
+  }
+  return std::realloc(block, size);
+}
+
+}  // namespace
+
+#define STBI_MALLOC(size) std::malloc(size)
+#define STBI_REALLOC(block, size) PngRealloc(block, size)
+#define STBI_FREE(block) std::free(block)
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS engine::Texture::MAX_SIZE
 #define STB_IMAGE_IMPLEMENTATION
+// The decoder casts what the allocation macros above return in its own style.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
 #include <stb/stb_image.h>
+#pragma GCC diagnostic pop
 #define STBI_WRITE_NO_STDIO
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
@@ -45,6 +71,31 @@ bool ChunksWithinBytes(std::span<const std::uint8_t> bytes) {
     at += 12 + std::size_t{length};
   }
   return true;
+}
+
+// The bytes the image data of a PNG inflates to for its declared size: per row (of each interlace
+// pass) one filter byte and the packed samples. 0 when the header cannot be read.
+std::uint64_t InflatedBytesNeeded(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 33) return 0;
+  auto word = [&](std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+  };
+  const std::uint64_t width = word(16), height = word(20), depth = bytes[24];
+  static constexpr int SAMPLES[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+  const int samples = bytes[25] < 7 ? SAMPLES[bytes[25]] : 0;
+  if (samples == 0) return 0;
+  auto pass = [&](std::uint64_t w, std::uint64_t h) -> std::uint64_t {
+    return w == 0 || h == 0 ? 0 : h * (1 + (w * samples * depth + 7) / 8);
+  };
+  if (bytes[28] == 0) return pass(width, height);
+  // Adam7: the seven passes start at these columns and rows and step by these amounts.
+  static constexpr int X0[7] = {0, 4, 0, 2, 0, 1, 0}, Y0[7] = {0, 0, 4, 0, 2, 0, 1};
+  static constexpr int DX[7] = {8, 8, 4, 4, 2, 2, 1}, DY[7] = {8, 8, 8, 4, 4, 2, 2};
+  std::uint64_t total = 0;
+  for (int p = 0; p < 7; ++p)
+    total += pass((width + DX[p] - 1 - X0[p]) / DX[p], (height + DY[p] - 1 - Y0[p]) / DY[p]);
+  return total;
 }
 
 }  // namespace
@@ -171,13 +222,22 @@ void Texture::Apply() {
 }
 
 bool Texture::LoadPng(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) {
     Log::Error("Texture: cannot open " + path);
     return false;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size > MAX_FILE_BYTES) {
+    Log::Error("Texture: " + path + " is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes");
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    Log::Error("Texture: cannot read " + path);
+    return false;
+  }
   return LoadPngFromMemory(bytes, path);
 }
 
@@ -199,7 +259,19 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
                " pixels (at most " + std::to_string(MAX_DECODED_SIDE) + " on a side) that images may have");
     return false;
   }
+  // Blocks up to twice what the declared size needs (or the file's own size, for the gathered image
+  // data): a legitimate picture never needs more, a bomb is stopped there.
+  const std::uint64_t blockLimit =
+      2 * std::max<std::uint64_t>(InflatedBytesNeeded(bytes), bytes.size()) + 64 * 1024;
+  pngBlockLimit = static_cast<std::size_t>(std::min<std::uint64_t>(blockLimit, SIZE_MAX));
+  pngBlockRefused = false;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+  pngBlockLimit = 0;
+  if (!data && pngBlockRefused) {
+    Log::Error("Texture: " + std::string(name) + ": its image data inflates to more than its declared " +
+               std::to_string(w) + " x " + std::to_string(h) + " pixels need; refused");
+    return false;
+  }
   if (!data) {
     Log::Error("Texture: cannot decode " + std::string(name) + ": " + stbi_failure_reason());
     return false;

@@ -25,6 +25,8 @@ class Texture {
   // and at most 4096 on a side. Larger ones are refused before any pixel is decoded.
   static constexpr int MAX_DECODED_SIDE = 4096;
   static constexpr std::int64_t MAX_DECODED_PIXELS = 4 * 1024 * 1024;
+  // The largest PNG file LoadPng reads.
+  static constexpr std::int64_t MAX_FILE_BYTES = 16 * 1024 * 1024;
 
   Texture() = default;
   Texture(int width, int height, Color32 fill = {});

@@ -22,12 +22,29 @@ void Bound(int& value, int lowest, int highest, const char* name) {
 
 }  // namespace
 
-void UserData::Save() const {
+bool UserData::Save() const {
   engine::Prefs::SetString(KEY, engine::ToJson(*this));
-  engine::Prefs::Save();
+  return engine::Prefs::Flush();
+}
+
+engine::Json UserData::MergeStored(const engine::Json& ours, const engine::Json& stored) {
+  UserData mine, theirs;
+  std::vector<std::string> errors;
+  if (!stored.is_string() || !engine::FromJson(stored.get<std::string>(), theirs, errors)) return ours;
+  if (!ours.is_string() || !engine::FromJson(ours.get<std::string>(), mine, errors)) return stored;
+  theirs.stage = std::clamp(theirs.stage, 1, Const::TOTAL_STAGE);
+  theirs.level = std::clamp(theirs.level, 1, 4);
+  if (theirs.stage > mine.stage) {
+    mine.stage = theirs.stage;
+    mine.level = theirs.level;
+  } else if (theirs.stage == mine.stage) {
+    mine.level = std::max(mine.level, theirs.level);
+  }
+  return engine::ToJson(mine);
 }
 
 UserData UserData::Load() {
+  engine::Prefs::Store().MergeOnSave(KEY, &UserData::MergeStored);
   UserData data;
   if (engine::Prefs::HasKey(KEY) && !engine::Prefs::HoldsString(KEY)) {
     KVX::LogError(WHERE + " is not JSON text; using defaults");

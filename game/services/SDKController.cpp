@@ -1,11 +1,13 @@
 #include "game/services/SDKController.hpp"
 
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/MobileAnalytics.hpp"
@@ -19,7 +21,23 @@ namespace game {
 namespace {
 
 constexpr const char* WRAP_BEFORE = "{\"apps\":";
-constexpr const char* WRAP_AFTER = "}";
+
+// A package name without surrounding blanks or control bytes, in lower case.
+std::string PackageKey(const std::string& package) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; };
+  std::size_t begin = 0, end = package.size();
+  while (begin < end && blank(package[begin])) ++begin;
+  while (end > begin && blank(package[end - 1])) --end;
+  std::string key;
+  for (std::size_t i = begin; i < end; ++i)
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(package[i])));
+  return key;
+}
+
+// Refused outside input is worth a line in every build, not only in development builds.
+void Refused(const std::string& text) {
+  engine::Log::Warning("SDKController: " + text);
+}
 
 std::string ServerAddress() {
   auto settings = engine::Resources::Load<CrossPromotionSettings>(CrossPromotionSettings::ASSET_PATH);
@@ -116,7 +134,7 @@ std::optional<B_App> SDKController::ReadApp(const engine::Json& entry, const std
   engine::UrlPolicy::Verdict video = engine::UrlPolicy::CheckLink(app.VideoURL);
   if (app.AppPackage().empty())
     why = "it names no package";
-  else if (app.AppPackage() == ownPackage)
+  else if (IsOwnPackage(app.AppPackage(), ownPackage))
     why = "it is this game";
   else if (!link.allowed)
     why = "its URL \"" + app.AppURL() + "\" is refused: " + link.reason;
@@ -127,35 +145,49 @@ std::optional<B_App> SDKController::ReadApp(const engine::Json& entry, const std
   return std::nullopt;
 }
 
+bool SDKController::IsOwnPackage(const std::string& package, const std::string& ownPackage) {
+  return PackageKey(package) == PackageKey(ownPackage);
+}
+
 std::optional<B_Apps> SDKController::ParseApps(const std::string& wrapped, const std::string& ownPackage,
                                                const char* source) {
   engine::JsonLimits limits;
   limits.maxBytes = MAX_REPLY_BYTES + std::char_traits<char>::length(WRAP_BEFORE) + 1;
   std::string error;
   std::optional<engine::Json> parsed = engine::ParseJson(wrapped, error, limits);
-  const engine::Json* list = nullptr;
-  if (parsed && parsed->is_object() && parsed->contains("apps") && (*parsed)["apps"].is_array())
-    list = &(*parsed)["apps"];
-  else if (parsed)
-    error = "expected a list of apps";
-  if (!list) {
-    KVX::LogWarning(std::string("SDKController: ") + source +
-                    " of cross-promotion apps is unreadable: " + error);
-    return std::nullopt;
-  }
+  if (parsed && parsed->is_object() && parsed->size() == 1 && parsed->contains("apps") &&
+      (*parsed)["apps"].is_array())
+    return ParseList((*parsed)["apps"], ownPackage, source);
+  Refused(std::string(source) +
+          " of cross-promotion apps is unreadable: " + (parsed ? "expected a list of apps" : error));
+  return std::nullopt;
+}
+
+std::optional<B_Apps> SDKController::ParseReply(const std::string& reply, const std::string& ownPackage) {
+  engine::JsonLimits limits;
+  limits.maxBytes = MAX_REPLY_BYTES;
+  std::string error;
+  std::optional<engine::Json> parsed = engine::ParseJson(reply, error, limits);
+  if (parsed && parsed->is_array()) return ParseList(*parsed, ownPackage, "the server's reply");
+  Refused("the server's reply of cross-promotion apps is unreadable: " +
+          (parsed ? std::string("it is not one list of apps") : error));
+  return std::nullopt;
+}
+
+std::optional<B_Apps> SDKController::ParseList(const engine::Json& list, const std::string& ownPackage,
+                                               const char* source) {
   B_Apps apps;
   std::size_t index = 0;
-  for (const engine::Json& entry : *list) {
+  for (const engine::Json& entry : list) {
     std::string why;
     if (auto app = ReadApp(entry, ownPackage, why))
       apps.apps.push_back(std::move(*app));
     else
-      KVX::LogWarning(std::string("SDKController: app ") + std::to_string(index) + " of " + source +
-                      " is left out: " + why);
+      Refused("app " + std::to_string(index) + " of " + source + " is left out: " + why);
     ++index;
   }
-  if (apps.apps.empty() && !list->empty()) {
-    KVX::LogWarning(std::string("SDKController: ") + source + " holds no usable app; the list is kept");
+  if (apps.apps.empty() && !list.empty()) {
+    Refused(std::string(source) + " holds no usable app; the list is kept");
     return std::nullopt;
   }
   return apps;
@@ -178,8 +210,7 @@ engine::Task SDKController::_Load() {
   co_await engine::Until([pending] { return pending->IsDone(); });
   if (!request->Error().empty()) co_return;
 
-  std::string wrapped = WRAP_BEFORE + request->Text() + WRAP_AFTER;
-  auto apps = ParseApps(wrapped, packageApp, "the server's reply");
+  auto apps = ParseReply(request->Text(), packageApp);
   if (!apps) co_return;
   cpApps = std::move(apps);
   isLoaded = true;
@@ -198,7 +229,7 @@ void SDKController::ShowCPVideo() {
       isLoaded = false;
       LoadCPVideo();
       fetching = true;
-    } else if (!cpApps->apps.empty() && currentCpApp->AppPackage() == packageApp) {
+    } else if (!cpApps->apps.empty() && IsOwnPackage(currentCpApp->AppPackage(), packageApp)) {
       currentCpApp = GetApp();
     }
   }
@@ -229,7 +260,7 @@ std::optional<B_App> SDKController::GetApp() {
   // Drawing among the other apps is drawing until one is not this game, and it always ends.
   std::vector<const B_App*> others;
   for (const auto& app : cpApps->apps)
-    if (app.AppPackage() != packageApp) others.push_back(&app);
+    if (!IsOwnPackage(app.AppPackage(), packageApp)) others.push_back(&app);
   if (others.empty()) return std::nullopt;
   auto pick = engine::Runtime::Current().GetRandom().Below(static_cast<std::uint32_t>(others.size()));
   return *others[pick];

@@ -90,6 +90,11 @@ class SDKController : public engine::Behaviour {
   // unreadable or none of its apps is valid.
   static std::optional<B_Apps> ParseApps(const std::string& wrapped, const std::string& ownPackage,
                                          const char* source);
+  // The valid apps of a server's reply, which must be one JSON array by itself.
+  static std::optional<B_Apps> ParseReply(const std::string& reply, const std::string& ownPackage);
+  // Whether `package` names this game (`ownPackage`) as a store would: letter case, surrounding
+  // blanks and control bytes aside.
+  static bool IsOwnPackage(const std::string& package, const std::string& ownPackage);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -99,6 +104,8 @@ class SDKController : public engine::Behaviour {
   engine::Task _Load();
   static std::optional<B_App> ReadApp(const engine::Json& entry, const std::string& ownPackage,
                                       std::string& why);
+  static std::optional<B_Apps> ParseList(const engine::Json& list, const std::string& ownPackage,
+                                         const char* source);
   static void LogSocialEvent(const std::string& eventName, const nlohmann::ordered_json& parameters);
   static void InitCallback();
   static void OnVisibilityChanged(bool isGameShown);

@@ -6,7 +6,9 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/assets/Template.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/GameManager.hpp"
@@ -18,6 +20,7 @@
 #include "game/services/AdsZORManager.hpp"
 #include "game/ui/Album.hpp"
 #include "game/ui/LevelOrganizer.hpp"
+#include "game/ui/Notice.hpp"
 #include "game/ui/StageButton.hpp"
 #include "game/ui/UIAlbum.hpp"
 #include "game/ui/UIGameplay.hpp"
@@ -62,6 +65,14 @@ engine::Task UIManager::Preloading() {
   co_await PreLoader::Load(Const::UI_PATH + "Loading", into(loadingScreen), parent, true);
   uiLoading = PreLoader::Get<UILoading>(loadingScreen.Get());
   co_await PreLoader::Load(Const::UI_PATH + "Menu", into(mainMenu), parent, false);
+  if (!mainMenu) {
+    // Without its template the menu is a plain message that still offers PLAY.
+    engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH +
+                       "Menu' could not be loaded; a plain menu stands in");
+    mainMenu = BuildNotice(parent, "Menu", "The menu could not be loaded.", "You can still play.", "play",
+                           "PLAY", false, "UIMenu");
+    if (mainMenu) mainMenu->SetActive(false);
+  }
   if (loadingScreen) loadingScreen->SetAsLastSibling();
   co_await PreLoader::Load(Const::UI_PATH + "Gameplay", into(gameplay), parent, false);
   co_await PreLoader::Load(Const::UI_PATH + "Pause", into(pause), parent, false);
@@ -73,6 +84,15 @@ engine::Task UIManager::Preloading() {
   co_await PreLoader::Load(Const::UI_PATH + "Transition", into(transition), parent, false);
   co_await PreLoader::Load(Const::UI_PATH + "Raycast", into(raycast), parent, false);
 
+  const std::pair<const char*, engine::Object*> screens[] = {
+      {"Loading", loadingScreen.Get()},   {"Gameplay", gameplay.Get()},  {"Pause", pause.Get()},
+      {"Settings", settings.Get()},       {"Result", result.Get()},      {"FinalResult", finalResult.Get()},
+      {"StageSelect", stageSelect.Get()}, {"Leave", leaveConfirm.Get()}, {"Transition", transition.Get()},
+      {"Raycast", raycast.Get()}};
+  for (const auto& [name, screen] : screens)
+    if (!screen)
+      engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH + name +
+                         "' could not be loaded");
   levelOrganizer = GetObject()->GetComponent<LevelOrganizer>();
   uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
   uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
@@ -218,7 +238,28 @@ void UIManager::Apply(UISTATE state) {
   RefreshInputGate();
 }
 
+void UIManager::ReportFailedSaves() {
+  if (engine::Prefs::Store().FailedSaves() == 0) {
+    saveFailureTold_ = false;
+    return;
+  }
+  if (saveFailureTold_ || !canvas) return;
+  saveFailureTold_ = true;
+  if (!saveNotice_) {
+    saveNotice_ = BuildNotice(canvas.Get(), "SaveNotice", "Your progress could not be saved.",
+                              "The game will try again at the next save.", "dismiss", "OK", true);
+    if (!saveNotice_) return;
+    if (auto* button = saveNotice_->GetComponentInChildren<engine::Button>())
+      button->onClick += [notice = saveNotice_] {
+        if (notice) notice->SetActive(false);
+      };
+  }
+  saveNotice_->SetActive(true);
+  saveNotice_->SetAsLastSibling();
+}
+
 void UIManager::OnFrame() {
+  ReportFailedSaves();
   // The gate opens when a transition has hidden itself; a closing only ever happens by request.
   RefreshInputGate();
   if (inBackground_ && PageInPlay() && uiGameplay) uiGameplay->Pause();

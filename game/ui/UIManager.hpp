@@ -102,6 +102,11 @@ class UIManager : public SingletonComponent<UIManager> {
   bool inBackground_ = false;
   long resultsShown_ = 0;
   long transitionsStarted_ = 0;
+  // Tells the player once, on screen, when progress could not be saved (again only after a save
+  // has succeeded); the notice is dismissed with its OK button.
+  void ReportFailedSaves();
+  engine::Ref<engine::Object> saveNotice_;
+  bool saveFailureTold_ = false;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@ file(WRITE ${WORK}/long.txt "${long}")
 set(cases
   "--headless^--seconds^1e308|--seconds needs a number of seconds up to"
   "--headless^--dt^1e-300|--dt needs a frame delta between 0.001 and 1"
+  "--headless^--frames^99999999999|--frames needs a whole number up to 1000000000"
   "--headless^--script^${WORK}/wait_1e9.txt|wait_1e9.txt:2: 'wait': 1e9 is out of range"
   "--headless^--script^${WORK}/wait_1e400.txt|'wait': 1e400 is out of range"
   "--headless^--script^${WORK}/place_1e300.txt|'place': 1e300 is out of range"

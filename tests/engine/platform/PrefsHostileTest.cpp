@@ -167,8 +167,8 @@ TEST_F(PrefsHostileTest, ASaveNeverLeavesTheStoreWithoutItsMainFile) {
   ::close(watch);
   EXPECT_EQ(std::count(gone.begin(), gone.end(), "prefs.json"), 0);
   EXPECT_FALSE(gone.empty()) << "the temporary files are renamed into place";
-  EXPECT_NE(ReadText(Backup()).find("\"stage\": 3"), std::string::npos);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+  EXPECT_NE(ReadText(Backup()).find("\"stage\":3"), std::string::npos);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak", "prefs.lock"}));
 }
 
 TEST_F(PrefsHostileTest, PlantedLinksAreNeitherFollowedNorWrittenThrough) {

@@ -66,14 +66,9 @@ TEST_F(PrefsTest, StoredTextIsOneOrderedObject) {
   store.SetFloat("volume", 0.8f);
   store.SetInt("sound", 0);  // overwriting keeps the member's place
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(ReadText(File()),
-            "{\n"
-            "  \"record\": \"{\\\"stage\\\":2}\",\n"
-            "  \"sound\": 0,\n"
-            "  \"volume\": 0.8\n"
-            "}\n");
+  EXPECT_EQ(ReadText(File()), "{\"record\":\"{\\\"stage\\\":2}\",\"sound\":0,\"volume\":0.8}\n");
   store.SetFloat("volume", 1.0f);
-  EXPECT_NE(store.Serialize().find("\"volume\": 1.0\n"), std::string::npos) << "a float stays a float";
+  EXPECT_NE(store.Serialize().find("\"volume\":1.0}"), std::string::npos) << "a float stays a float";
 }
 
 TEST_F(PrefsTest, GettersReturnFallbackOnMissingKeyOrOtherType) {
@@ -102,8 +97,8 @@ TEST_F(PrefsTest, SaveKeepsThePreviousFileAsBackup) {
   SaveStage(2);
   SaveStage(3);
   EXPECT_EQ(PrefsStore(folder.Path()).GetInt("stage"), 3);
-  EXPECT_NE(ReadText(Backup()).find("\"stage\": 2"), std::string::npos);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak"}));
+  EXPECT_NE(ReadText(Backup()).find("\"stage\":2"), std::string::npos);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.json.bak", "prefs.lock"}));
 }
 
 TEST_F(PrefsTest, CorruptFileIsKeptAsideAndTheBackupRead) {
@@ -238,7 +233,7 @@ TEST_F(PrefsTest, StaticAccessUsesTheInstalledStore) {
   EXPECT_TRUE(Prefs::Save());
   Prefs::DeleteAll();
   EXPECT_FALSE(Prefs::HasKey("volume"));
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json"}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"prefs.json", "prefs.lock"}));
 }
 
 }  // namespace

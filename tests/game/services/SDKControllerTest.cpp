@@ -11,8 +11,10 @@
 #include <thread>
 
 #include "ServicesFixture.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/VideoPlayer.hpp"
+#include "game/core/KVX.hpp"
 
 namespace servicestest {
 namespace {
@@ -237,6 +239,10 @@ TEST_F(SDKControllerTest, UnusableRepliesKeepTheListAndTheCache) {
       {"a wrong member type", R"([{"Package": 7}])", 200},
       {"too deep", deep, 200},
       {"closing the wrapper early", R"([]} {"x": 1)", 200},
+      {"a second list after the first", "[], \"apps\": " + Json::array({App("com.other.two", "Two")}).dump(),
+       200},
+      {"a list and bytes after a NUL",
+       Json::array({App("com.other.two", "Two")}).dump() + std::string(1, '\0') + "x", 200},
       {"a server error", Json::array({App("com.other.two", "Two")}).dump(), 500},
       {"too large", Json::array({App("com.other.two", std::string(300 * 1024, 't'))}).dump(), 200},
   };
@@ -271,6 +277,16 @@ TEST_F(SDKControllerTest, OnlyValidAppsAreKeptAndCached) {
       with("URL", "http://store.example/x"),
       with("URL", "https://user:pw@store.example/x"),
       with("URL", "https://10.1.2.3/x"),
+      with("URL", "https://\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x97.\xEF\xBC\x90.\xEF\xBC\x90.\xEF\xBC\x91/x"),
+      with("URL", "https://localhost.localdomain/x"),
+      with("VideoURL",
+           "https://127\xE3\x80\x82"
+           "0\xE3\x80\x82"
+           "0\xE3\x80\x82"
+           "1/a.mp4"),
+      App("COM.SCRAPBEAT.DIARY", "Us in capitals"),
+      App(std::string(" ") + OWN_PACKAGE, "Us after a space"),
+      App(std::string(OWN_PACKAGE) + std::string(1, '\0'), "Us and a NUL"),
       with("URL", ""),
       with("VideoURL", "http://videos.example/a.mp4"),
       with("Platform", 1e10),
@@ -380,6 +396,17 @@ TEST_F(SDKControllerTest, ASocialSdkThatFailsToInitialiseIsOnlyLogged) {
   Frames(1);
   EXPECT_TRUE(log.Contains("Failed to Initialize the Facebook SDK"));
   EXPECT_EQ(social->Calls().size(), 1u);
+}
+
+TEST(SDKControllerRepliesTest, RefusedRepliesAreWarnedInEveryBuild) {
+  const bool debug = game::KVX::isDebugBuild;
+  game::KVX::isDebugBuild = false;
+  engine::LogCapture log;
+  EXPECT_FALSE(game::SDKController::ParseReply("{bad", OWN_PACKAGE));
+  EXPECT_FALSE(game::SDKController::ParseReply(Json::array({App(OWN_PACKAGE, "Us")}).dump(), OWN_PACKAGE));
+  game::KVX::isDebugBuild = debug;
+  // Unreadable; then one app left out and the list holding none.
+  EXPECT_EQ(log.Texts(engine::LogLevel::WARNING).size(), 3u);
 }
 
 }  // namespace
