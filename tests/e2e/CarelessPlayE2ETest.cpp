@@ -29,22 +29,8 @@ struct Case {
 
 class CarelessPlayE2E : public GameE2E {
  protected:
-  // The asset folder linked entry by entry, with one level template left out.
-  fs::path AssetsWithout(const std::string& level) {
-    fs::path assets = data_ / "assets";
-    fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
-    fs::create_directories(assets / "Prefabs" / "Stage");
-    for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
-      if (entry.path().filename() != "Prefabs")
-        fs::create_symlink(entry.path(), assets / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(prefabs))
-      if (entry.path().filename() != "Stage")
-        fs::create_symlink(entry.path(), assets / "Prefabs" / entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(prefabs / "Stage"))
-      if (entry.path().filename() != "LevelController " + level + ".json")
-        fs::create_symlink(entry.path(), assets / "Prefabs" / "Stage" / entry.path().filename());
-    return assets;
-  }
+  // The asset folder with one level template left out.
+  fs::path AssetsWithout(const std::string& level) { return LinkAssets(data_ / "assets", level); }
 
   void Run(const std::vector<Case>& cases) {
     for (const Case& c : cases) {

@@ -89,6 +89,23 @@ class GameE2E : public ::testing::Test {
     std::ofstream(data_ / "prefs.json") << Json{{"_data", record.dump()}}.dump();
   }
 
+  // The asset folder linked entry by entry into `to`, without the template of `missingLevel` ("1-2")
+  // when one is named: a test can then leave out or replace a file without touching the real ones.
+  static fs::path LinkAssets(const fs::path& to, const std::string& missingLevel = "") {
+    fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
+    fs::create_directories(to / "Prefabs" / "Stage");
+    for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
+      if (entry.path().filename() != "Prefabs")
+        fs::create_symlink(entry.path(), to / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(prefabs))
+      if (entry.path().filename() != "Stage")
+        fs::create_symlink(entry.path(), to / "Prefabs" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(prefabs / "Stage"))
+      if (entry.path().filename() != "LevelController " + missingLevel + ".json")
+        fs::create_symlink(entry.path(), to / "Prefabs" / "Stage" / entry.path().filename());
+    return to;
+  }
+
   Json Read(const std::string& name) const { return Json::parse(std::ifstream(data_ / name)); }
   std::string At(const std::string& name) const { return (data_ / name).string(); }
 

@@ -153,19 +153,7 @@ TEST_F(InputE2E, AnInterruptedDragPutsTheStickerBack) {
 // A level whose template is missing from the asset folder: the finished page is left for the
 // menu, and neither the level nor the record moves on to a page that cannot load.
 TEST_F(InputE2E, AMissingLevelTemplateGoesHomeAndKeepsTheRecord) {
-  // The asset folder linked entry by entry, with one level template left out.
-  fs::path assets = data_ / "assets";
-  fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
-  fs::create_directories(assets / "Prefabs" / "Stage");
-  for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
-    if (entry.path().filename() != "Prefabs")
-      fs::create_symlink(entry.path(), assets / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(prefabs))
-    if (entry.path().filename() != "Stage")
-      fs::create_symlink(entry.path(), assets / "Prefabs" / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(prefabs / "Stage"))
-    if (entry.path().filename() != "LevelController 1-2.json")
-      fs::create_symlink(entry.path(), assets / "Prefabs" / "Stage" / entry.path().filename());
+  fs::path assets = LinkAssets(data_ / "assets", "1-2");
 
   StoreSettledRecord(1, true);
   Outcome run =

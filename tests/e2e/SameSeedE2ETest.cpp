@@ -108,14 +108,8 @@ class SameSeedE2E : public GameE2E {
     GameE2E::SetUp();
     fs::path assets = data_.string() + "-assets";
     fs::remove_all(assets);
-    fs::create_directories(assets);
-    for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS)) {
-      fs::path to = assets / entry.path().filename();
-      if (entry.is_directory())
-        fs::create_directory_symlink(entry.path(), to);
-      else
-        fs::copy_file(entry.path(), to);
-    }
+    LinkAssets(assets);
+    fs::remove(assets / "CrossPromotion.json");
     std::ofstream(assets / "CrossPromotion.json", std::ios::trunc)
         << Json{{"serverAddress", server_.Address()}};
     assets_ = assets.string();
