@@ -134,6 +134,7 @@
       },
       onRuntimeInitialized: () => {
         Module._PageAssetsArriving(1);
+        Module._PageAssetsProgress(-1, 0);
         listen();
         loadRest();
       },
@@ -145,13 +146,62 @@
     document.body.appendChild(script);
   }
 
-  // The later stages arrive while the first is played; a level that needs them waits for them.
+  // The later stages arrive while the first is played; a level that needs them waits for them on
+  // the game's loading screen, which shows how far the download has come. A cut or failed download
+  // is tried again with a growing pause (at once when the browser is back online), asking only for
+  // the bytes still missing when the server can send a part.
   async function loadRest() {
-    try {
-      Module.addAssetFiles(unpack(await download('rest.pack', false)));
-    } catch (error) {
-      console.warn('The later stages could not be downloaded: ' + error.message);
+    const chunks = [];
+    let received = 0;
+    let total = 0;
+    let pause = 1000;
+    const report = (offline) =>
+      Module._PageAssetsProgress(total > 0 ? Math.floor((100 * received) / total) : -1, offline ? 1 : 0);
+    for (;;) {
+      try {
+        const headers = received > 0 ? { Range: 'bytes=' + received + '-' } : {};
+        const response = await fetch('rest.pack', { headers: headers });
+        if (response.status === 200 && received > 0) {
+          chunks.length = 0;
+          received = 0;
+        } else if (!response.ok) {
+          throw new Error('HTTP ' + response.status);
+        }
+        if (response.status === 200) total = Number(response.headers.get('Content-Length')) || 0;
+        report(false);
+        const reader = response.body.getReader();
+        for (;;) {
+          const { done, value } = await reader.read();
+          if (done) break;
+          chunks.push(value);
+          received += value.length;
+          pause = 1000;
+          report(false);
+        }
+        if (total > 0 && received < total) throw new Error('cut after ' + received + ' of ' + total + ' bytes');
+        break;
+      } catch (error) {
+        console.warn('The later stages are not downloaded yet (' + error.message + '); trying again');
+        report(!navigator.onLine);
+        await new Promise((resolve) => {
+          const again = () => {
+            window.removeEventListener('online', again);
+            clearTimeout(timer);
+            resolve();
+          };
+          const timer = setTimeout(again, pause);
+          window.addEventListener('online', again);
+        });
+        pause = Math.min(2 * pause, 30000);
+      }
     }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    Module.addAssetFiles(unpack(bytes));
     Module._PageAssetsArriving(0);
   }
 

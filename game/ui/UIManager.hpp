@@ -78,6 +78,11 @@ class UIManager : public SingletonComponent<UIManager> {
   static bool ActionAllowed() { return Instance() && Instance()->InputOpen(); }
   // Shows the input blocker exactly while the gate is closed.
   void RefreshInputGate();
+  // A level the player asked for waits for its download: the loading screen covers everything with
+  // the download's progress (the input gate stays closed) until the level is there.
+  void DownloadWait(bool waiting);
+  // Whether the player has asked to play (a level is wanted, not the menu's page behind it).
+  bool PlayWanted() const;
   // How many times a result screen has been applied (for the harness's checks).
   long ResultsShown() const { return resultsShown_; }
 
@@ -90,6 +95,7 @@ class UIManager : public SingletonComponent<UIManager> {
   // The application is in the background: a page that comes into play meanwhile pauses.
   bool inBackground_ = false;
   long resultsShown_ = 0;
+  bool downloadWait_ = false;
 };
 
 }  // namespace game

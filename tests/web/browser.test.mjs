@@ -7,21 +7,22 @@
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
+const restSize = statSync(path.join(site, 'rest.pack')).size;
 
 function fail(message) {
   throw new Error(message);
 }
 
 async function serve() {
-  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0', '--control'],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     server.stdout.on('data', (text) => {
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
@@ -198,7 +199,34 @@ async function main() {
     const progress = { stage: dump.record.stage, level: dump.record.level };
     if (progress.stage === 1) fail(`stage 1 played and still ${JSON.stringify(dump.record)}`);
 
-    // Close the browser's view of the game and come back: the saves live in IndexedDB.
+    // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
+    // the later stages' download is cut halfway, and its resumption is held back until the player,
+    // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
+    server.stdin.write('cut rest.pack\n');
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    let resumed = null;
+    const hold = (request) => {
+      if (request.url().endsWith('rest.pack') && request.headers().range) resumed = request;
+      else request.continue();
+    };
+    page.on('request', hold);
+    await page.reload();
+    dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
+    const waiting = (d) => d.uiState === 'INGAME' && caption(d) !== undefined;
+    const shown = await press(page, 'play', 'loading screen with the percentage', waiting, 9);
+    if (shown.phase === 'gameplay') fail('the level played before it was downloaded');
+    await until(page, 'the resumed download', () => resumed !== null, 30);
+    const from = Number(/^bytes=(\d+)-$/.exec(resumed.headers().range)?.[1] ?? 0);
+    if (!(from > 0 && from <= restSize / 2)) fail(`the download resumed with ${resumed.headers().range}`);
+    resumed.continue();
+    dump = await until(page, 'the level after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+    if (dump.stage !== progress.stage) fail(`stage ${dump.stage} started instead of ${progress.stage}`);
+    console.log(`PLAY before the later stages arrived: "${caption(shown)}", resumed from byte ${from} of ${restSize}, then ${dump.stage}-${dump.level} started`);
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
     await page.reload();
     dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
     if (dump.record.sound !== false) fail('the sound setting was not kept');

@@ -117,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE void PageAssetsArriving(int arriving) {
   engine::Resources::Arriving(arriving != 0);
 }
 
+// How far the later download has come (percent, -1 unknown) and whether it waits for the network.
+EMSCRIPTEN_KEEPALIVE void PageAssetsProgress(int percent, int offline) {
+  engine::Resources::ArrivingProgress(percent, offline != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE double PageFrameMilliseconds() {
   return engine::WebPage::FrameMilliseconds();
 }
