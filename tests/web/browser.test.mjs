@@ -144,6 +144,13 @@ async function main() {
   try {
     let { page, firstMenuMs } = await open(browser, url, [540, 960]);
     console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
+    // Installable: Chromium's own check of the manifest, its icons and the page finds nothing.
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length > 0) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await cdp.send('Page.getAppManifest');
+    if (manifest.errors.length > 0) fail(`manifest errors: ${JSON.stringify(manifest.errors)}`);
+    console.log('installable: no installability errors, the manifest parsed cleanly');
     await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
