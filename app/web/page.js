@@ -151,6 +151,7 @@
   // is tried again with a growing pause (at once when the browser is back online), asking only for
   // the bytes still missing when the server can send a part.
   async function loadRest() {
+    await worker;
     const chunks = [];
     let received = 0;
     let total = 0;
@@ -204,6 +205,22 @@
     Module.addAssetFiles(unpack(bytes));
     Module._PageAssetsArriving(0);
   }
+
+  // The service worker keeps the game for offline starts. The later download waits (a few seconds at
+  // most) until the worker serves this page, so that the worker keeps the package too.
+  const worker = new Promise((resolve) => {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return resolve();
+    if (navigator.serviceWorker.controller) return resolve();
+    navigator.serviceWorker.addEventListener('controllerchange', resolve);
+    setTimeout(resolve, 8000);
+    // A worker already active that does not serve this page (a forced reload) is not waited for.
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      if (registration.active) resolve();
+    }).catch((error) => {
+      console.warn('The game cannot be kept for offline play: ' + error.message);
+      resolve();
+    });
+  });
 
   start().catch((error) => {
     status.textContent = 'Scrapbeat could not be loaded: ' + error.message;

@@ -119,6 +119,54 @@ async function frameCost(page) {
   return `${ms.toFixed(1)} ms a frame at ${width} x ${height}`;
 }
 
+// Once the stickers are placed: a stroke on a drawing page, then the result.
+async function finishPage(page, level) {
+  let dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
+  if (dump.phase === 'drawing') {
+    await settledWidget(page, 'goToResult');
+    const { width, height } = (await readDump(page)).screen;
+    await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
+    await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
+  }
+  return until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+}
+
+// Plays the level in front to its result, every sticker dragged onto its spot.
+async function playToResult(page) {
+  let dump = await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+  const level = `${dump.stage}-${dump.level}`;
+  for (let i = 0; i < dump.stickerDrags.length; ++i) {
+    const sticker = (await readDump(page)).stickerDrags[i];
+    await drag(page, sticker.from, sticker.to);
+    await until(page, `sticker ${i} of ${level} placed`, (d) => d.stickers[i].placed || d.phase !== 'gameplay', 5);
+  }
+  return finishPage(page, level);
+}
+
+// After one visit the game starts and plays with the network off: the service worker kept it.
+async function offlineStart(browser, url) {
+  const context = await browser.createBrowserContext();
+  let { page } = await open(context, url, [540, 960]);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (;;) {
+      const names = await caches.keys();
+      const kept = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack'));
+      if (kept && navigator.serviceWorker.controller) return;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  });
+  await page.setOfflineMode(true);
+  const started = Date.now();
+  await page.reload();
+  await until(page, 'menu offline', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 30);
+  const warm = Date.now() - started;
+  await press(page, 'play', 'level offline', (d) => d.uiState === 'INGAME', 9);
+  const result = await playToResult(page);
+  console.log(`offline: the menu ${warm} ms after a reload with the network off, ${result.stage}-${result.level} played to its result`);
+  await context.close();
+}
+
 async function open(browser, url, size) {
   const page = await browser.newPage();
   const [width, height] = size;
@@ -186,14 +234,7 @@ async function main() {
       }
       if (before !== null) break;
       if (played === 0) console.log(`level ${level} (page 540 x 960): ${await frameCost(page)}`);
-      dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
-      if (dump.phase === 'drawing') {
-        await settledWidget(page, 'goToResult');
-        const { width, height } = (await readDump(page)).screen;
-        await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
-        await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
-      }
-      dump = await until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+      dump = await finishPage(page, level);
       if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
       if (dump.buttons.includes('closeAd')) await press(page, 'closeAd', 'closed advertisement', (d) => !d.buttons.includes('closeAd'), 6);
       const next = dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0';
@@ -245,6 +286,8 @@ async function main() {
     await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
     await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
     await page.close();
+
+    await offlineStart(browser, url);
 
     // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
     // drawn before the game measures its frame rate.
