@@ -63,6 +63,16 @@
     return bytes;
   }
 
+  // The large downloads come gzip-compressed whatever the host: FILE.gz, unpacked here (off the main
+  // thread, as a stream) where the browser can, else FILE as it is.
+  const packed = typeof DecompressionStream === 'function';
+  const named = (file) => (packed ? file + '.gz' : file);
+  async function unpacked(bytes) {
+    if (!packed) return bytes;
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
   // A package: [uint32 index length][index JSON: [[path, size], ...]][the files' bytes].
   function unpack(bytes) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -123,7 +133,8 @@
   }
 
   async function start() {
-    const [wasm, first] = await Promise.all([download('scrapbeat.wasm', true), download('first.pack', true)]);
+    const [wasm, first] = await Promise.all([download(named('scrapbeat.wasm'), true).then(unpacked),
+                                             download(named('first.pack'), true).then(unpacked)]);
     window.Module = {
       canvas: canvas,
       wasmBinary: wasm,
@@ -146,6 +157,22 @@
     document.body.appendChild(script);
   }
 
+  // The later package's files go into the game's folder a few at a time between frames, so that no
+  // frame waits for all of them.
+  async function addInSlices(files) {
+    const SLICE = 1 << 20;
+    for (let at = 0; at < files.length;) {
+      let bytes = 0;
+      const slice = [];
+      while (at < files.length && (slice.length === 0 || bytes < SLICE)) {
+        bytes += files[at][1].length;
+        slice.push(files[at++]);
+      }
+      Module.addAssetFiles(slice);
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    }
+  }
+
   // The later stages arrive while the first is played; a level that needs them waits for them on
   // the game's loading screen, which shows how far the download has come. A cut or failed download
   // is tried again with a growing pause (at once when the browser is back online), asking only for
@@ -161,7 +188,7 @@
     for (;;) {
       try {
         const headers = received > 0 ? { Range: 'bytes=' + received + '-' } : {};
-        const response = await fetch('rest.pack', { headers: headers });
+        const response = await fetch(named('rest.pack'), { headers: headers });
         if (response.status === 200 && received > 0) {
           chunks.length = 0;
           received = 0;
@@ -202,7 +229,7 @@
       bytes.set(chunk, at);
       at += chunk.length;
     }
-    Module.addAssetFiles(unpack(bytes));
+    await addInSlices(unpack(await unpacked(bytes)));
     Module._PageAssetsArriving(0);
   }
 

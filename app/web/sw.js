@@ -6,10 +6,10 @@
 'use strict';
 const VERSION = '@VERSION@';
 const CACHE = 'scrapbeat-' + VERSION;
-const PRECACHE = ['./', 'index.html', 'page.js', 'scrapbeat.js', 'scrapbeat.wasm', 'first.pack',
-                  'manifest.webmanifest', 'icons/icon-192.png', 'icons/icon-512.png',
+const PRECACHE = ['./', 'index.html', 'page.js', 'scrapbeat.js', 'scrapbeat.wasm.gz', 'first.pack.gz',
+                  'manifest.webmanifest', 'logo.png', 'icons/icon-192.png', 'icons/icon-512.png',
                   'icons/icon-maskable-512.png', 'icons/apple-touch-icon.png'];
-const LATER = 'rest.pack';
+const LATER = 'rest.pack.gz';
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PRECACHE)));

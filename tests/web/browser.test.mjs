@@ -14,7 +14,7 @@ import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
-const restSize = statSync(path.join(site, 'rest.pack')).size;
+const restSize = statSync(path.join(site, 'rest.pack.gz')).size;
 
 function fail(message) {
   throw new Error(message);
@@ -151,7 +151,7 @@ async function offlineStart(browser, url) {
     await navigator.serviceWorker.ready;
     for (;;) {
       const names = await caches.keys();
-      const kept = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack'));
+      const kept = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack.gz'));
       if (kept && navigator.serviceWorker.controller) return;
       await new Promise((resolve) => setTimeout(resolve, 200));
     }
@@ -250,12 +250,12 @@ async function main() {
     // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
     // the later stages' download is cut halfway, and its resumption is held back until the player,
     // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
-    server.stdin.write('cut rest.pack\n');
+    server.stdin.write('cut rest.pack.gz\n');
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     let resumed = null;
     const hold = (request) => {
-      if (request.url().endsWith('rest.pack') && request.headers().range) resumed = request;
+      if (request.url().endsWith('rest.pack.gz') && request.headers().range) resumed = request;
       else request.continue();
     };
     page.on('request', hold);
