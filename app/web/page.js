@@ -249,7 +249,42 @@
     });
   });
 
-  start().catch((error) => {
+  // Asks the browser to keep the saves under storage pressure (it decides; nothing changes if not).
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  // One tab plays at a time, so that a tab with an older record never saves over a newer one. The
+  // game starts in a tab only once it holds the lock (and so reads the newest saves); a second tab
+  // says that Scrapbeat is open elsewhere and can take over, and the tab it took over from stops
+  // saving and pausing, offering to take the game back (a reload, which reads the saves again).
+  const elsewhere = document.getElementById('elsewhere');
+  function playHere() {
+    return new Promise((resolve) => {
+      const hold = (lock) => {
+        if (!lock) return null;
+        elsewhere.style.display = 'none';
+        resolve();
+        return new Promise(() => {});
+      };
+      const lost = () => {
+        if (window.Module) {
+          Module.savesBlocked = true;
+          if (Module.calledRun) Module._PageHidden(1);
+        }
+        elsewhere.style.display = 'flex';
+        document.getElementById('take-over').onclick = () => location.reload();
+      };
+      navigator.locks.request('scrapbeat', { ifAvailable: true }, (lock) => {
+        if (lock) return hold(lock);
+        elsewhere.style.display = 'flex';
+        document.getElementById('take-over').onclick = () => {
+          navigator.locks.request('scrapbeat', { steal: true }, hold).catch(lost);
+        };
+        return null;
+      }).catch(lost);
+    });
+  }
+
+  (navigator.locks ? playHere() : Promise.resolve()).then(start).catch((error) => {
     status.textContent = 'Scrapbeat could not be loaded: ' + error.message;
   });
 })();

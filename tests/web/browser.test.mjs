@@ -14,6 +14,8 @@ import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
+// Every save that did not reach IndexedDB, whichever tab logged it.
+const saveFailures = [];
 const restSize = statSync(path.join(site, 'rest.pack.gz')).size;
 
 function fail(message) {
@@ -167,6 +169,31 @@ async function offlineStart(browser, url) {
   await context.close();
 }
 
+// One tab plays at a time: a second tab says the game is open elsewhere and starts nothing until
+// the player takes over; the first then stops (no saves), and the record the second saved stays.
+async function twoTabs(browser, url) {
+  const context = await browser.createBrowserContext();
+  const { page: first } = await open(context, url, [540, 960]);
+  const second = await context.newPage();
+  await second.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+  await second.goto(url);
+  await second.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  if (await second.evaluate(() => Boolean(window.Module))) fail('the second tab started the game beside the first');
+  await second.tap('#take-over');
+  await until(second, 'menu in the tab that took over', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  await first.waitForSelector('#elsewhere', { visible: true, timeout: 10000 });
+  if (!(await first.evaluate(() => Module.savesBlocked))) fail('the tab taken over from still saves');
+  await press(second, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+  await press(second, 'vibrate', 'vibration off', (d) => d.record.vibrate === false, 6);
+  await press(second, 'accept', 'menu', (d) => d.uiState === 'MENU', 9);
+  await second.close();
+  await first.reload();
+  const dump = await until(first, 'menu after taking the game back', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  if (dump.record.vibrate !== false) fail('the record saved by the tab that took over was lost');
+  console.log('two tabs: the second waited, took over, and its saved record was kept');
+  await context.close();
+}
+
 async function open(browser, url, size) {
   const page = await browser.newPage();
   const [width, height] = size;
@@ -174,6 +201,7 @@ async function open(browser, url, size) {
   page.on('pageerror', (error) => console.error('page error: ' + error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') console.error('console: ' + message.text());
+    if (message.text().includes('could not be saved')) saveFailures.push(message.text());
   });
   const started = Date.now();
   await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
@@ -288,6 +316,7 @@ async function main() {
     await page.close();
 
     await offlineStart(browser, url);
+    await twoTabs(browser, url);
 
     // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
     // drawn before the game measures its frame rate.
@@ -296,6 +325,7 @@ async function main() {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`menu (page 1080 x 1920): ${await frameCost(page)}`);
     await fresh.close();
+    if (saveFailures.length > 0) fail(`saves failed: ${saveFailures.join('; ')}`);
     console.log('browser test passed');
   } finally {
     await browser.close();
