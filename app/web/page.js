@@ -29,6 +29,25 @@
   window.addEventListener('resize', fit);
   fit();
 
+  // The safe area's top and bottom (where they overlap the canvas) as framebuffer pixels for the
+  // game, again whenever the window changes; a phone turned sideways shows the prompt to turn it
+  // back and pauses the game meanwhile.
+  const safe = document.getElementById('safe');
+  const turn = document.getElementById('turn');
+  function insets() {
+    if (!window.Module || !Module.calledRun) return;
+    const style = getComputedStyle(safe);
+    const box = canvas.getBoundingClientRect();
+    const scale = canvas.height / Math.max(1, box.height);
+    const top = Math.max(0, parseFloat(style.paddingTop) - box.top);
+    const bottom = Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - box.bottom));
+    Module._PageInsets(Math.ceil(top * scale), Math.ceil(bottom * scale));
+    const sideways = getComputedStyle(turn).display !== 'none';
+    Module._PageHidden(sideways || document.hidden || Module.savesBlocked ? 1 : 0);
+  }
+  window.addEventListener('resize', insets);
+  window.addEventListener('orientationchange', insets);
+
   // Downloads with progress shared by every file of the first download.
   const progress = { loaded: 0, total: 0 };
   function showProgress() {
@@ -127,9 +146,9 @@
       history.pushState({ scrapbeat: true }, '');
       Module._PageBack();
     });
-    document.addEventListener('visibilitychange', () => Module._PageHidden(document.hidden ? 1 : 0));
+    document.addEventListener('visibilitychange', insets);
     window.addEventListener('pagehide', () => Module._PageHidden(1));
-    window.addEventListener('pageshow', () => Module._PageHidden(document.hidden ? 1 : 0));
+    window.addEventListener('pageshow', insets);
   }
 
   async function start() {
@@ -144,6 +163,7 @@
         loading.style.display = 'none';
       },
       onRuntimeInitialized: () => {
+        setTimeout(insets, 0);
         Module._PageAssetsArriving(1);
         Module._PageAssetsProgress(-1, 0);
         listen();
@@ -276,6 +296,8 @@
       navigator.locks.request('scrapbeat', { ifAvailable: true }, (lock) => {
         if (lock) return hold(lock);
         elsewhere.style.display = 'flex';
+        // Also starts by itself once the other tab closes.
+        navigator.locks.request('scrapbeat', hold).catch(lost);
         document.getElementById('take-over').onclick = () => {
           navigator.locks.request('scrapbeat', { steal: true }, hold).catch(lost);
         };

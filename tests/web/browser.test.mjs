@@ -194,6 +194,42 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
+// A notched phone: the emulated safe area reaches the game's insets and every control and text
+// stays clear of them, on the menu and in a level; turned sideways the page asks to turn the phone
+// and the game pauses, and upright again it plays on.
+async function phoneFit(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await page.goto(url);
+  const clear = async (where) => {
+    const dump = await until(page, `${where} with insets`, (d) => d.framing.insets[0] > 0 && d.framing.insets[1] > 0, 30);
+    const [top, bottom] = dump.framing.insets;
+    const height = dump.screen.height;
+    // The advertisement stand-in's banner, along the bottom edge, is placed by the ad network.
+    const banner = (w) => w.name === 'Label' && w.rect[1] === 0 && dump.texts.includes('TEST BANNER');
+    for (const w of dump.framing.widgets)
+      if (!banner(w) && (w.rect[1] < bottom - 0.5 || w.rect[3] > height - top + 0.5))
+        fail(`${w.name} on the ${where} reaches into the insets ${top},${bottom}: ${JSON.stringify(w.rect)}`);
+    return dump;
+  };
+  await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const menu = await clear('menu');
+  await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
+  await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
+  await clear('level');
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.waitForSelector('#turn', { visible: true, timeout: 5000 });
+  await until(page, 'the level paused behind the prompt', (d) => d.uiState === 'PAUSE', 10);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.waitForSelector('#turn', { hidden: true, timeout: 5000 });
+  await press(page, 'resume', 'the level playing on', (d) => d.uiState === 'INGAME', 9);
+  console.log(`phone fit: insets ${menu.framing.insets} kept clear, the turn prompt pauses and upright plays on`);
+  await context.close();
+}
+
 async function open(browser, url, size) {
   const page = await browser.newPage();
   const [width, height] = size;
@@ -317,6 +353,7 @@ async function main() {
 
     await offlineStart(browser, url);
     await twoTabs(browser, url);
+    await phoneFit(browser, url);
 
     // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
     // drawn before the game measures its frame rate.

@@ -117,6 +117,11 @@ EMSCRIPTEN_KEEPALIVE void PageAssetsArriving(int arriving) {
   engine::Resources::Arriving(arriving != 0);
 }
 
+// The bands at the top and bottom of the framebuffer that a notch or a system bar covers, in pixels.
+EMSCRIPTEN_KEEPALIVE void PageInsets(int top, int bottom) {
+  engine::Screen::SetInsets(top, bottom);
+}
+
 // How far the later download has come (percent, -1 unknown) and whether it waits for the network.
 EMSCRIPTEN_KEEPALIVE void PageAssetsProgress(int percent, int offline) {
   engine::Resources::ArrivingProgress(percent, offline != 0);
