@@ -169,6 +169,12 @@
         listen();
         loadRest();
       },
+      // Leaving ends the game as a phone app's end: a small goodbye that plays again on a tap.
+      onQuit: () => {
+        const goodbye = document.getElementById('goodbye');
+        goodbye.style.display = 'flex';
+        document.getElementById('play-again').onclick = () => location.reload();
+      },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };

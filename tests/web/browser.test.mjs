@@ -349,6 +349,12 @@ async function main() {
     await page.keyboard.press('Escape');
     await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
     await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
+    // Leaving ends the game with a goodbye, never a frozen frame, and a tap plays again.
+    await tap(page, 'confirm');
+    await page.waitForSelector('#goodbye', { visible: true, timeout: 10000 });
+    await Promise.all([page.waitForNavigation(), page.tap('#play-again')]);
+    await until(page, 'menu after playing again', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    console.log('leaving: a goodbye screen, and a tap played again');
     await page.close();
 
     await offlineStart(browser, url);

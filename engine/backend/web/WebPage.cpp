@@ -48,6 +48,14 @@ EM_JS(void, PagePresent, (const void* pixels, int width, int height), {
 });
 // clang-format on
 
+// The game has ended itself (the player chose to leave): the page says goodbye rather than
+// standing still on the last frame.
+// clang-format off
+EM_JS(void, PageQuit, (), {
+  if (Module.onQuit) Module.onQuit();
+});
+// clang-format on
+
 // Frames follow the display's animation frames; at a lower target rate only every n-th one.
 void SetInterval() {
   int fps = Application::TargetFrameRate();
@@ -67,7 +75,10 @@ void Frame() {
   if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden)
     PagePresent(frame->Pixels().data(), frame->Width(), frame->Height());
   SetInterval();
-  if (page.runtime->QuitRequested()) emscripten_cancel_main_loop();
+  if (page.runtime->QuitRequested()) {
+    emscripten_cancel_main_loop();
+    PageQuit();
+  }
 }
 
 }  // namespace
