@@ -84,12 +84,27 @@
 
   // The large downloads come gzip-compressed whatever the host: FILE.gz, unpacked here (off the main
   // thread, as a stream) where the browser can, else FILE as it is.
-  const packed = typeof DecompressionStream === 'function';
+  const packed = typeof DecompressionStream === 'function' && typeof Worker === 'function';
   const named = (file) => (packed ? file + '.gz' : file);
+  const INFLATE = "onmessage = async (event) => {" +
+    "  const stream = new Blob([event.data]).stream().pipeThrough(new DecompressionStream('gzip'));" +
+    "  const bytes = await new Response(stream).arrayBuffer();" +
+    "  postMessage(bytes, [bytes]);" +
+    "};";
+  const inflater = URL.createObjectURL(new Blob([INFLATE], { type: 'text/javascript' }));
+  // Inflated in a worker of its own: megabytes of it on the page's thread would hold up frames.
   async function unpacked(bytes) {
     if (!packed) return bytes;
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+    const inflating = new Worker(inflater);
+    try {
+      return await new Promise((resolve, reject) => {
+        inflating.onmessage = (event) => resolve(new Uint8Array(event.data));
+        inflating.onerror = (event) => reject(new Error('cannot unpack: ' + event.message));
+        inflating.postMessage(bytes.buffer, [bytes.buffer]);
+      });
+    } finally {
+      inflating.terminate();
+    }
   }
 
   // A package: [uint32 index length][index JSON: [[path, size], ...]][the files' bytes].
@@ -154,6 +169,7 @@
   async function start() {
     const [wasm, first] = await Promise.all([download(named('scrapbeat.wasm'), true).then(unpacked),
                                              download(named('first.pack'), true).then(unpacked)]);
+    worker = keepOffline();
     window.Module = {
       canvas: canvas,
       wasmBinary: wasm,
@@ -186,7 +202,7 @@
   // The later package's files go into the game's folder a few at a time between frames, so that no
   // frame waits for all of them.
   async function addInSlices(files) {
-    const SLICE = 1 << 20;
+    const SLICE = 1 << 18;
     for (let at = 0; at < files.length;) {
       let bytes = 0;
       const slice = [];
@@ -259,21 +275,26 @@
     Module._PageAssetsArriving(0);
   }
 
-  // The service worker keeps the game for offline starts. The later download waits (a few seconds at
-  // most) until the worker serves this page, so that the worker keeps the package too.
-  const worker = new Promise((resolve) => {
-    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return resolve();
-    if (navigator.serviceWorker.controller) return resolve();
-    navigator.serviceWorker.addEventListener('controllerchange', resolve);
-    setTimeout(resolve, 8000);
-    // A worker already active that does not serve this page (a forced reload) is not waited for.
-    navigator.serviceWorker.register('sw.js').then((registration) => {
-      if (registration.active) resolve();
-    }).catch((error) => {
-      console.warn('The game cannot be kept for offline play: ' + error.message);
-      resolve();
+  // The service worker keeps the game for offline starts. It is registered once the first downloads
+  // are in (its install then finds them in the browser's cache rather than downloading them a second
+  // time beside the page), and the later download waits (a few seconds at most) until the worker
+  // serves this page, so that the worker keeps the package too.
+  let worker = Promise.resolve();
+  function keepOffline() {
+    return new Promise((resolve) => {
+      if (!('serviceWorker' in navigator) || location.protocol === 'file:') return resolve();
+      if (navigator.serviceWorker.controller) return resolve();
+      navigator.serviceWorker.addEventListener('controllerchange', resolve);
+      setTimeout(resolve, 8000);
+      // A worker already active that does not serve this page (a forced reload) is not waited for.
+      navigator.serviceWorker.register('sw.js').then((registration) => {
+        if (registration.active) resolve();
+      }).catch((error) => {
+        console.warn('The game cannot be kept for offline play: ' + error.message);
+        resolve();
+      });
     });
-  });
+  }
 
   // Asks the browser to keep the saves under storage pressure (it decides; nothing changes if not).
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
