@@ -239,6 +239,11 @@ async function open(browser, url, size) {
     if (message.type() === 'error') console.error('console: ' + message.text());
     if (message.text().includes('could not be saved')) saveFailures.push(message.text());
   });
+  // The vibrations the game asks the browser for.
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+  });
   const started = Date.now();
   await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
   const menu = await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
@@ -267,6 +272,8 @@ async function main() {
     console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
     await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+    const vibrations = await page.evaluate(() => window.vibrations);
+    if (vibrations.length === 0 || vibrations[0] !== 50) fail(`the button's light haptic vibrated ${JSON.stringify(vibrations)}`);
     await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
     await press(page, 'accept', 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 9);
 

@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/platform/Haptics.hpp"
 
 namespace engine {
 
@@ -56,6 +57,13 @@ EM_JS(void, PageQuit, (), {
 });
 // clang-format on
 
+// The haptics go to the browser's vibration where it has one.
+// clang-format off
+EM_JS(void, PageVibrate, (double milliseconds), {
+  if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+// clang-format on
+
 // Frames follow the display's animation frames; at a lower target rate only every n-th one.
 void SetInterval() {
   int fps = Application::TargetFrameRate();
@@ -88,6 +96,7 @@ void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer)
   page.runtime = &runtime;
   page.framebuffer = std::move(framebuffer);
   page.last = emscripten_get_now();
+  Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
 }
