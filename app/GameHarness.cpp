@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "MemoryReport.hpp"
+#include "engine/assets/Resources.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioSink.hpp"
 #include "engine/backend/headless/Harness.hpp"
@@ -563,6 +565,29 @@ void AddGameCommands() {
                          engine::WebRequests::SetNetworkDown(args[0] == "down");
                          return true;
                        }});
+  // Stands in for the browser's download of the later stages: files still on their way, then landed.
+  Harness::AddCommand(
+      {"package", 1, 3, "arriving PERCENT [offline] | landed DIR",
+       [](ScriptDriver& d, const Args& args, std::string& error) {
+         if (args[0] == "arriving" && args.size() >= 2) {
+           std::vector<double> percent;
+           if (!Numbers(args, 1, 1, percent, error)) return false;
+           if (args.size() == 3 && args[2] != "offline") return (error = "expected 'offline'", false);
+           engine::Resources::Arriving(true);
+           engine::Resources::ArrivingProgress(static_cast<int>(percent[0]), args.size() == 3);
+         } else if (args[0] == "landed" && args.size() == 2) {
+           std::error_code ec;
+           std::filesystem::copy(
+               args[1], engine::Resources::Root(),
+               std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing, ec);
+           if (ec) return (error = "cannot copy '" + args[1] + "': " + ec.message(), false);
+           engine::Resources::Arriving(false);
+         } else {
+           return (error = "expected arriving PERCENT [offline] or landed DIR", false);
+         }
+         d.Step();
+         return true;
+       }});
   Harness::AddCommand(
       {"screenshot", 1, 1, "FILE.png", [](ScriptDriver&, const Args& args, std::string& error) {
          engine::RenderSystem* render = engine::RenderSystem::Current();

@@ -17,7 +17,7 @@ case "${1:-}" in
 esac
 
 packages=(emscripten cmake ninja-build ccache pkg-config dpkg-dev python3
-  nlohmann-json3-dev libglm-dev libstb-dev libhwy-dev googletest)
+  nlohmann-json3-dev libglm-dev libstb-dev libhwy-dev googletest librsvg2-bin)
 scripts/install-packages.sh --no-install-recommends "${packages[@]}"
 export NODE_PATH=/usr/share/nodejs
 

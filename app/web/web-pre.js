@@ -24,24 +24,39 @@ Module.preRun.push(function () {
   Module.addAssetFiles(Module.firstFiles);
   Module.firstFiles = null;
 
-  // Every finished write (a file closed, renamed or removed) in the saves folder is copied to
-  // IndexedDB; writes that come in while a copy runs are caught by one more copy after it.
+  // The saves folder is copied to IndexedDB after the store's own steps of a save have all run (the
+  // temporary file written, the backup linked, the rename), never in between: the copy starts once
+  // the write that called it has returned. A copy that fails is tried again once; writes that come
+  // in while a copy runs are caught by one more copy after it. A tab that has handed the game to
+  // another (Module.savesBlocked) copies nothing, so an older record never overwrites a newer one.
   let syncing = false;
   let again = false;
-  function persist() {
-    if (syncing) {
-      again = true;
-      return;
-    }
-    syncing = true;
+  let queued = false;
+  function copy(retried) {
     FS.syncfs(false, function (error) {
-      if (error) console.warn('The progress could not be saved: ' + error);
+      if (error && !retried) return setTimeout(() => copy(true), 500);
+      if (error) console.warn('The progress could not be saved (' + error + '); the last saved progress is kept.');
       syncing = false;
       if (again) {
         again = false;
         persist();
       }
     });
+  }
+  function persist() {
+    if (Module.savesBlocked) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    if (queued) return;
+    queued = true;
+    setTimeout(() => {
+      queued = false;
+      if (Module.savesBlocked) return;
+      syncing = true;
+      copy(false);
+    }, 0);
   }
   const inSaves = (path) => typeof path === 'string' && path.startsWith('/data/');
   const after = (name, pathOf) => {
@@ -53,6 +68,5 @@ Module.preRun.push(function () {
     };
   };
   after('rename', (args) => args[1]);
-  after('close', (args) => args[0] && args[0].path);
   after('unlink', (args) => args[0]);
 });

@@ -32,6 +32,8 @@ struct Store {
   std::string root = "assets";
   bool waitOnPoll = false;
   bool arriving = false;
+  int arrivingPercent = -1;
+  bool arrivingOffline = false;
   std::vector<Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> cache;
 };
@@ -166,6 +168,16 @@ void Resources::Arriving(bool arriving) {
 }
 bool Resources::Arriving() {
   return S().arriving;
+}
+void Resources::ArrivingProgress(int percent, bool offline) {
+  S().arrivingPercent = std::clamp(percent, -1, 100);
+  S().arrivingOffline = offline;
+}
+int Resources::ArrivingPercent() {
+  return S().arrivingPercent;
+}
+bool Resources::ArrivingOffline() {
+  return S().arrivingOffline;
 }
 
 std::string Resources::FindFile(std::type_index type, const std::string& path) {

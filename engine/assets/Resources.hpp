@@ -88,6 +88,11 @@ class Resources {
   // later stages while the first is played), so that a load finding nothing can wait for them.
   static void Arriving(bool arriving);
   static bool Arriving();
+  // How far the files on their way have come, in percent (-1 while unknown), and whether their
+  // download waits for the network to come back.
+  static void ArrivingProgress(int percent, bool offline);
+  static int ArrivingPercent();
+  static bool ArrivingOffline();
 
   static std::shared_ptr<Asset> LoadAs(std::type_index type, const std::string& path);
   static std::shared_ptr<ResourceRequest> LoadAsyncAs(std::type_index type, const std::string& path);

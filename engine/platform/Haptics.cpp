@@ -21,7 +21,12 @@ std::int64_t Haptics::PatternMilliseconds(int pattern) {
 }
 
 bool Haptics::Vibrates(std::int64_t milliseconds) {
-  return enabled_ && Application::IsMobilePlatform() && milliseconds > 0;
+  if (!enabled_ || milliseconds <= 0) return false;
+  if (device_) {
+    device_(milliseconds);
+    return true;
+  }
+  return Application::IsMobilePlatform();
 }
 
 void Haptics::Pattern(int pattern) {

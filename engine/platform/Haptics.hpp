@@ -5,6 +5,8 @@
 // vibrated).
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "engine/platform/RecordedCalls.hpp"
 
@@ -18,6 +20,9 @@ class Haptics {
   static bool Enabled() { return enabled_; }
   static void Enabled(bool enabled) { enabled_ = enabled; }
   static std::int64_t PatternMilliseconds(int pattern);
+  // A device that vibrates on its own terms (the browser's navigator.vibrate): every enabled request
+  // goes to it, on any platform, and is recorded as vibrated.
+  static void Device(std::function<void(std::int64_t milliseconds)> device) { device_ = std::move(device); }
 
   static const std::deque<RecordedCall>& Calls() { return Recorded().Calls(); }
   static nlohmann::ordered_json CallsJson() { return Recorded().ToJson(); }
@@ -27,6 +32,7 @@ class Haptics {
   // Whether a request of this length makes the device vibrate now.
   static bool Vibrates(std::int64_t milliseconds);
   static inline bool enabled_ = true;
+  static inline std::function<void(std::int64_t)> device_;
 };
 
 }  // namespace engine

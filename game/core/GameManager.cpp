@@ -103,13 +103,23 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   bool advance = level > 4 || (stage == 1 && userdata.level > 3);
   int wanted = advance && stage < Const::TOTAL_STAGE ? stage + 1 : stage;
   std::string path = LEVEL_PATH + std::to_string(wanted) + "-" + std::to_string(advance ? 1 : level);
-  // In the browser the later stages may still be downloading.
-  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::Template>(path))
+  // Only the latest request loads: one made while an earlier one waits for its download replaces it.
+  const long ticket = ++loadRequests;
+  UIManager* ui = UIManager::Instance();
+  // In the browser the later stages may still be downloading: a level the player asked for waits
+  // on the loading screen with the download's progress.
+  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::Template>(path)) {
+    if (ui) ui->DownloadWait(startWhenLoaded || ui->PlayWanted());
     co_await engine::NextFrame{};
+    if (ticket != loadRequests) co_return;
+  }
+  if (ui) ui->DownloadWait(false);
   auto levelTemplate = engine::Resources::Load<engine::Template>(path);
   loadFailed = !levelTemplate;
   if (!levelTemplate) {
     KVX::LogError("The level template " + path + " is missing; the level was not loaded");
+    startWhenLoaded = false;
+    loadSettled = ticket;
     co_return;
   }
 
@@ -120,7 +130,6 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   userdata.currStage = stage;
   curStage = stage;
 
-  UIManager* ui = UIManager::Instance();
   UIGameplay* hud = ui ? ui->uiGameplay.Get() : nullptr;
   if (hud && hud->DimmerMatchingImage) hud->DimmerMatchingImage->GetObject()->SetActive(false);
   if (drawLine) drawLine->DeleteAllLine();
@@ -175,10 +184,27 @@ engine::Task GameManager::_LoadStage(int stage, int level) {
   // The level before is gone by now: let go of its pictures and sounds, so that a long session
   // holds about one level's worth rather than every stage's.
   engine::Resources::UnloadUnusedAssets();
+  if (ticket != loadRequests) co_return;
+  loadSettled = ticket;
+  if (startWhenLoaded) {
+    startWhenLoaded = false;
+    if (levelController) levelController->StartLevel();
+  }
+}
+
+bool GameManager::Loading() const {
+  return loadSettled != loadRequests;
+}
+
+void GameManager::StartLevelWhenLoaded() {
+  if (Loading())
+    startWhenLoaded = true;
+  else if (levelController)
+    levelController->StartLevel();
 }
 
 void GameManager::StartGame() {
-  if (levelController) levelController->StartLevel();
+  StartLevelWhenLoaded();
   std::string value = std::to_string(userdata.stage) + "_" + std::to_string(userdata.level);
   if (SDKController* sdk = SDKController::Instance())
     sdk->SendFirebaseAnalytics("StartGame", "Stage_Level", value);
@@ -196,6 +222,8 @@ engine::Task GameManager::_KillGame() {
       if (item) item->BeatVolume(0.0f);
   co_await engine::Seconds{1.0};
   userdata.level = 1;
+  // Home: the menu's page is loaded, and a level still waiting to be played is not.
+  startWhenLoaded = false;
   LoadStage();
 }
 

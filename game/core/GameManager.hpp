@@ -85,6 +85,10 @@ class GameManager : public SingletonComponent<GameManager> {
   engine::Task _LoadStage(int stage, int level);
   void RestartLevel();
   void StartGame();
+  // Starts the loaded level, or the one being loaded as soon as it is there.
+  void StartLevelWhenLoaded();
+  // A level load is under way (waiting for its download, or making the page).
+  bool Loading() const;
   void KillGame();
   engine::Task _KillGame();
   void CheckingWin();
@@ -102,6 +106,10 @@ class GameManager : public SingletonComponent<GameManager> {
   int loadedStage = 0;
   int loadedLevel = 0;
   long loads = 0;
+  // Level loads asked for and the last one that finished: only the latest request loads.
+  long loadRequests = 0;
+  long loadSettled = 0;
+  bool startWhenLoaded = false;
 };
 
 }  // namespace game

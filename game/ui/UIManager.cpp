@@ -143,12 +143,40 @@ bool UIManager::InputOpen() const {
 }
 
 bool UIManager::GateOpen() const {
-  if (!started_ || pendingStates_ > 0) return false;
+  if (!started_ || pendingStates_ > 0 || downloadWait_) return false;
   if (transition && transition->ActiveSelf()) return false;
   // A completed page closes into its result; nothing may act on it meanwhile.
   GameManager* gm = GameManager::Instance();
   LevelController* level = gm ? gm->LevelController() : nullptr;
   return !(currState == UISTATE::INGAME && level && level->Closing());
+}
+
+void UIManager::DownloadWait(bool waiting) {
+  if (waiting && uiLoading) {
+    uiLoading->Download(engine::Resources::ArrivingPercent(), engine::Resources::ArrivingOffline());
+    if (!downloadWait_) {
+      uiLoading->Open();
+      // Over every screen and transition; only the input blocker stays above it.
+      if (loadingScreen) loadingScreen->SetAsLastSibling();
+      if (raycast) raycast->SetAsLastSibling();
+    }
+  } else if (!waiting && downloadWait_ && uiLoading) {
+    uiLoading->FadeAnimation();
+  }
+  downloadWait_ = waiting && uiLoading;
+  RefreshInputGate();
+}
+
+bool UIManager::PlayWanted() const {
+  switch (currState) {
+    case UISTATE::MENU:
+    case UISTATE::LEAVE:
+    case UISTATE::SETTINGS:
+    case UISTATE::STAGESELECT:
+      return false;
+    default:
+      return true;
+  }
 }
 
 void UIManager::RefreshInputGate() {

@@ -85,6 +85,11 @@ class UIManager : public SingletonComponent<UIManager> {
   static bool ActionAllowed() { return Instance() && Instance()->InputOpen(); }
   // Shows the input blocker exactly while the gate is closed by the game itself.
   void RefreshInputGate();
+  // A level the player asked for waits for its download: the loading screen covers everything with
+  // the download's progress (the input gate stays closed) until the level is there.
+  void DownloadWait(bool waiting);
+  // Whether the player has asked to play (a level is wanted, not the menu's page behind it).
+  bool PlayWanted() const;
   // How many times a result screen has been applied (for the harness's checks).
   long ResultsShown() const { return resultsShown_; }
   // How many level or stage transitions have started.
@@ -107,6 +112,7 @@ class UIManager : public SingletonComponent<UIManager> {
   void ReportFailedSaves();
   engine::Ref<engine::Object> saveNotice_;
   bool saveFailureTold_ = false;
+  bool downloadWait_ = false;
 };
 
 }  // namespace game

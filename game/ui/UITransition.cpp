@@ -10,8 +10,7 @@ namespace game {
 namespace {
 
 void StartLoadedLevel() {
-  GameManager* gm = GameManager::Instance();
-  if (gm && gm->LevelController()) gm->LevelController()->StartLevel();
+  if (GameManager* gm = GameManager::Instance()) gm->StartLevelWhenLoaded();
 }
 
 }  // namespace

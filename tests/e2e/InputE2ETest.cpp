@@ -169,6 +169,72 @@ TEST_F(InputE2E, AMissingLevelTemplateGoesHomeAndKeepsTheRecord) {
   EXPECT_EQ(run.dump["phase"], "gameplay") << "level 1 is played again";
 }
 
+// The later stages still downloading when the player asks for one of their levels, from the menu's
+// PLAY, a stage pick or the way on from stage 1's last result: the loading screen shows the
+// download's progress (or that it needs a connection) and the level starts by itself once it lands.
+TEST_F(InputE2E, ALevelAskedForBeforeItsDownloadLandsWaitsOnTheLoadingScreenThenStarts) {
+  // The asset folder linked entry by entry; the later stages' templates are held back in `later`.
+  fs::path assets = data_ / "assets";
+  fs::path later = data_ / "later" / "Prefabs" / "Stage";
+  fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
+  fs::create_directories(assets / "Prefabs" / "Stage");
+  fs::create_directories(later);
+  for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
+    if (entry.path().filename() != "Prefabs")
+      fs::create_symlink(entry.path(), assets / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(prefabs))
+    if (entry.path().filename() != "Stage")
+      fs::create_symlink(entry.path(), assets / "Prefabs" / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(prefabs / "Stage")) {
+    bool first = entry.path().filename().string().starts_with("LevelController 1-");
+    fs::copy(entry.path(), (first ? assets / "Prefabs" / "Stage" : later) / entry.path().filename());
+  }
+
+  struct Case {
+    const char* path;
+    int stage;
+    std::string ask;
+    const char* offline;
+    const char* caption;
+  };
+  const std::string finish = "finish\nwait 0.6\nclick nextStage0\nuntil INGAME 20\n";
+  Case cases[] = {
+      {"PLAY", 2, "click play\n", "", "LOADING 40%"},
+      {"stage pick", 3, "click stageSelect\nuntil STAGESELECT 5\nwait 1\nclick playGame\n", " offline",
+       "NEEDS A CONNECTION"},
+      {"next stage", 1,
+       "click play\nuntil INGAME 20\n" + finish + finish +
+           "finish\nad close\nwait 0.6\nclick nextStage0\nuntil FINALRESULT 10\nwait 1.5\nclick nextStage0\n",
+       "", "LOADING 40%"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(later))
+      fs::remove(assets / "Prefabs" / "Stage" / entry.path().filename());
+    StoreSettledRecord(c.stage, false);
+    std::string script = std::string("package arriving 40") + c.offline + "\nuntil MENU 30\nwait 1.5\n" +
+                         c.ask + "wait 3\ndump " + At("waiting.json") +
+                         "\npackage arriving 80\nwait 1\ndump " + At("later.json") + "\npackage landed " +
+                         (data_ / "later").string() + "\nwait 4";
+    Outcome run = Play(script, "--assets " + assets.string());
+    ASSERT_EQ(run.code, 0) << c.path << run.output;
+    Json waiting = Read("waiting.json"), moved = Read("later.json");
+    auto shows = [](const Json& dump, const std::string& text) {
+      return std::find(dump["texts"].begin(), dump["texts"].end(), text) != dump["texts"].end();
+    };
+    EXPECT_TRUE(shows(waiting, c.caption)) << c.path << " " << waiting["texts"].dump();
+    EXPECT_TRUE(shows(moved, "LOADING 80%")) << c.path << " " << moved["texts"].dump();
+    EXPECT_TRUE(waiting["buttons"].empty()) << c.path << ": the loading screen takes no input meanwhile";
+    EXPECT_EQ(run.dump["uiState"], "INGAME") << c.path;
+    EXPECT_EQ(run.dump["phase"], "gameplay") << c.path << ": the level started once it was there";
+    EXPECT_EQ(run.dump["stage"], c.stage == 1 ? 2 : c.stage) << c.path;
+    EXPECT_FALSE(shows(run.dump, "LOADING 80%")) << c.path;
+    const int played = c.stage == 1 ? 2 : c.stage;
+    EXPECT_EQ(run.LogCount("LoadStage:  " + std::to_string(played) + "-1"), 1u)
+        << c.path << ": one level made, not the menu's and then another";
+    EXPECT_FALSE(run.LogHas("error:")) << c.path << run.dump["log"].dump(1);
+  }
+}
+
 // A sticker the drag tutorial holds back stays grey when another one is dropped on it and
 // refused.
 TEST_F(InputE2E, TutorialGreyOutlivesARefusedDropOnTheSticker) {

@@ -7,21 +7,24 @@
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
+// Every save that did not reach IndexedDB, whichever tab logged it.
+const saveFailures = [];
+const restSize = statSync(path.join(site, 'rest.pack.gz')).size;
 
 function fail(message) {
   throw new Error(message);
 }
 
 async function serve() {
-  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0', '--control'],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     server.stdout.on('data', (text) => {
       const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
@@ -118,6 +121,115 @@ async function frameCost(page) {
   return `${ms.toFixed(1)} ms a frame at ${width} x ${height}`;
 }
 
+// Once the stickers are placed: a stroke on a drawing page, then the result.
+async function finishPage(page, level) {
+  let dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
+  if (dump.phase === 'drawing') {
+    await settledWidget(page, 'goToResult');
+    const { width, height } = (await readDump(page)).screen;
+    await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
+    await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
+  }
+  return until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+}
+
+// Plays the level in front to its result, every sticker dragged onto its spot.
+async function playToResult(page) {
+  let dump = await until(page, 'a playable level', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+  const level = `${dump.stage}-${dump.level}`;
+  for (let i = 0; i < dump.stickerDrags.length; ++i) {
+    const sticker = (await readDump(page)).stickerDrags[i];
+    await drag(page, sticker.from, sticker.to);
+    await until(page, `sticker ${i} of ${level} placed`, (d) => d.stickers[i].placed || d.phase !== 'gameplay', 5);
+  }
+  return finishPage(page, level);
+}
+
+// After one visit the game starts and plays with the network off: the service worker kept it.
+async function offlineStart(browser, url) {
+  const context = await browser.createBrowserContext();
+  let { page } = await open(context, url, [540, 960]);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (;;) {
+      const names = await caches.keys();
+      const kept = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack.gz'));
+      if (kept && navigator.serviceWorker.controller) return;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  });
+  await page.setOfflineMode(true);
+  const started = Date.now();
+  await page.reload();
+  await until(page, 'menu offline', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 30);
+  const warm = Date.now() - started;
+  await press(page, 'play', 'level offline', (d) => d.uiState === 'INGAME', 9);
+  const result = await playToResult(page);
+  console.log(`offline: the menu ${warm} ms after a reload with the network off, ${result.stage}-${result.level} played to its result`);
+  await context.close();
+}
+
+// One tab plays at a time: a second tab says the game is open elsewhere and starts nothing until
+// the player takes over; the first then stops (no saves), and the record the second saved stays.
+async function twoTabs(browser, url) {
+  const context = await browser.createBrowserContext();
+  const { page: first } = await open(context, url, [540, 960]);
+  const second = await context.newPage();
+  await second.setViewport({ width: 540, height: 960, isMobile: true, hasTouch: true });
+  await second.goto(url);
+  await second.waitForSelector('#elsewhere', { visible: true, timeout: 20000 });
+  if (await second.evaluate(() => Boolean(window.Module))) fail('the second tab started the game beside the first');
+  await second.tap('#take-over');
+  await until(second, 'menu in the tab that took over', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  await first.waitForSelector('#elsewhere', { visible: true, timeout: 10000 });
+  if (!(await first.evaluate(() => Module.savesBlocked))) fail('the tab taken over from still saves');
+  await press(second, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+  await press(second, 'vibrate', 'vibration off', (d) => d.record.vibrate === false, 6);
+  await press(second, 'accept', 'menu', (d) => d.uiState === 'MENU', 9);
+  await second.close();
+  await first.reload();
+  const dump = await until(first, 'menu after taking the game back', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  if (dump.record.vibrate !== false) fail('the record saved by the tab that took over was lost');
+  console.log('two tabs: the second waited, took over, and its saved record was kept');
+  await context.close();
+}
+
+// A notched phone: the emulated safe area reaches the game's insets and every control and text
+// stays clear of them, on the menu and in a level; turned sideways the page asks to turn the phone
+// and the game pauses, and upright again it plays on.
+async function phoneFit(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+  await page.goto(url);
+  const clear = async (where) => {
+    const dump = await until(page, `${where} with insets`, (d) => d.framing.insets[0] > 0 && d.framing.insets[1] > 0, 30);
+    const [top, bottom] = dump.framing.insets;
+    const height = dump.screen.height;
+    // The advertisement stand-in's banner, along the bottom edge, is placed by the ad network.
+    const banner = (w) => w.name === 'Label' && w.rect[1] === 0 && dump.texts.includes('TEST BANNER');
+    for (const w of dump.framing.widgets)
+      if (!banner(w) && (w.rect[1] < bottom - 0.5 || w.rect[3] > height - top + 0.5))
+        fail(`${w.name} on the ${where} reaches into the insets ${top},${bottom}: ${JSON.stringify(w.rect)}`);
+    return dump;
+  };
+  await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const menu = await clear('menu');
+  await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
+  await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
+  await clear('level');
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.waitForSelector('#turn', { visible: true, timeout: 5000 });
+  await until(page, 'the level paused behind the prompt', (d) => d.uiState === 'PAUSE', 10);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.waitForSelector('#turn', { hidden: true, timeout: 5000 });
+  await press(page, 'resume', 'the level playing on', (d) => d.uiState === 'INGAME', 9);
+  console.log(`phone fit: insets ${menu.framing.insets} kept clear, the turn prompt pauses and upright plays on`);
+  await context.close();
+}
+
 async function open(browser, url, size) {
   const page = await browser.newPage();
   const [width, height] = size;
@@ -125,6 +237,12 @@ async function open(browser, url, size) {
   page.on('pageerror', (error) => console.error('page error: ' + error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') console.error('console: ' + message.text());
+    if (message.text().includes('could not be saved')) saveFailures.push(message.text());
+  });
+  // The vibrations the game asks the browser for.
+  await page.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
   });
   const started = Date.now();
   await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
@@ -143,10 +261,19 @@ async function main() {
   try {
     let { page, firstMenuMs } = await open(browser, url, [540, 960]);
     console.log(`first interactive menu frame: ${firstMenuMs} ms after the page was opened`);
+    // Installable: Chromium's own check of the manifest, its icons and the page finds nothing.
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    if (installabilityErrors.length > 0) fail(`not installable: ${JSON.stringify(installabilityErrors)}`);
+    const manifest = await cdp.send('Page.getAppManifest');
+    if (manifest.errors.length > 0) fail(`manifest errors: ${JSON.stringify(manifest.errors)}`);
+    console.log('installable: no installability errors, the manifest parsed cleanly');
     await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
     await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+    const vibrations = await page.evaluate(() => window.vibrations);
+    if (vibrations.length === 0 || vibrations[0] !== 50) fail(`the button's light haptic vibrated ${JSON.stringify(vibrations)}`);
     await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
     await press(page, 'accept', 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 9);
 
@@ -178,14 +305,7 @@ async function main() {
       }
       if (before !== null) break;
       if (played === 0) console.log(`level ${level} (page 540 x 960): ${await frameCost(page)}`);
-      dump = await until(page, `the end of ${level}'s stickers`, (d) => d.phase !== 'gameplay', 10);
-      if (dump.phase === 'drawing') {
-        await settledWidget(page, 'goToResult');
-        const { width, height } = (await readDump(page)).screen;
-        await drag(page, [0.3 * width, 0.52 * height], [0.7 * width, 0.58 * height]);
-        await press(page, 'goToResult', 'result', (d) => d.uiState === 'RESULT', 12);
-      }
-      dump = await until(page, `the result of ${level}`, (d) => d.uiState === 'RESULT' && !d.buttons.includes('goToResult'), 30);
+      dump = await finishPage(page, level);
       if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
       if (dump.buttons.includes('closeAd')) await press(page, 'closeAd', 'closed advertisement', (d) => !d.buttons.includes('closeAd'), 6);
       const next = dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0';
@@ -198,7 +318,34 @@ async function main() {
     const progress = { stage: dump.record.stage, level: dump.record.level };
     if (progress.stage === 1) fail(`stage 1 played and still ${JSON.stringify(dump.record)}`);
 
-    // Close the browser's view of the game and come back: the saves live in IndexedDB.
+    // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
+    // the later stages' download is cut halfway, and its resumption is held back until the player,
+    // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
+    server.stdin.write('cut rest.pack.gz\n');
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    let resumed = null;
+    const hold = (request) => {
+      if (request.url().endsWith('rest.pack.gz') && request.headers().range) resumed = request;
+      else request.continue();
+    };
+    page.on('request', hold);
+    await page.reload();
+    dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
+    const waiting = (d) => d.uiState === 'INGAME' && caption(d) !== undefined;
+    const shown = await press(page, 'play', 'loading screen with the percentage', waiting, 9);
+    if (shown.phase === 'gameplay') fail('the level played before it was downloaded');
+    await until(page, 'the resumed download', () => resumed !== null, 30);
+    const from = Number(/^bytes=(\d+)-$/.exec(resumed.headers().range)?.[1] ?? 0);
+    if (!(from > 0 && from <= restSize / 2)) fail(`the download resumed with ${resumed.headers().range}`);
+    resumed.continue();
+    dump = await until(page, 'the level after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+    if (dump.stage !== progress.stage) fail(`stage ${dump.stage} started instead of ${progress.stage}`);
+    console.log(`PLAY before the later stages arrived: "${caption(shown)}", resumed from byte ${from} of ${restSize}, then ${dump.stage}-${dump.level} started`);
+    page.off('request', hold);
+    await page.setRequestInterception(false);
+    await page.setBypassServiceWorker(false);
     await page.reload();
     dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
     if (dump.record.sound !== false) fail('the sound setting was not kept');
@@ -209,7 +356,17 @@ async function main() {
     await page.keyboard.press('Escape');
     await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
     await page.screenshot({ path: path.join(outDir, 'browser-menu.png') });
+    // Leaving ends the game with a goodbye, never a frozen frame, and a tap plays again.
+    await tap(page, 'confirm');
+    await page.waitForSelector('#goodbye', { visible: true, timeout: 10000 });
+    await Promise.all([page.waitForNavigation(), page.tap('#play-again')]);
+    await until(page, 'menu after playing again', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+    console.log('leaving: a goodbye screen, and a tap played again');
     await page.close();
+
+    await offlineStart(browser, url);
+    await twoTabs(browser, url);
+    await phoneFit(browser, url);
 
     // A fresh profile, so that no lowered resolution is remembered; the menu's first second is
     // drawn before the game measures its frame rate.
@@ -218,6 +375,7 @@ async function main() {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     console.log(`menu (page 1080 x 1920): ${await frameCost(page)}`);
     await fresh.close();
+    if (saveFailures.length > 0) fail(`saves failed: ${saveFailures.join('; ')}`);
     console.log('browser test passed');
   } finally {
     await browser.close();

@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/platform/Haptics.hpp"
 
 namespace engine {
 
@@ -48,6 +49,21 @@ EM_JS(void, PagePresent, (const void* pixels, int width, int height), {
 });
 // clang-format on
 
+// The game has ended itself (the player chose to leave): the page says goodbye rather than
+// standing still on the last frame.
+// clang-format off
+EM_JS(void, PageQuit, (), {
+  if (Module.onQuit) Module.onQuit();
+});
+// clang-format on
+
+// The haptics go to the browser's vibration where it has one.
+// clang-format off
+EM_JS(void, PageVibrate, (double milliseconds), {
+  if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+// clang-format on
+
 // Frames follow the display's animation frames; at a lower target rate only every n-th one.
 void SetInterval() {
   int fps = Application::TargetFrameRate();
@@ -67,7 +83,10 @@ void Frame() {
   if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden)
     PagePresent(frame->Pixels().data(), frame->Width(), frame->Height());
   SetInterval();
-  if (page.runtime->QuitRequested()) emscripten_cancel_main_loop();
+  if (page.runtime->QuitRequested()) {
+    emscripten_cancel_main_loop();
+    PageQuit();
+  }
 }
 
 }  // namespace
@@ -77,6 +96,7 @@ void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer)
   page.runtime = &runtime;
   page.framebuffer = std::move(framebuffer);
   page.last = emscripten_get_now();
+  Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
 }
@@ -115,6 +135,16 @@ EMSCRIPTEN_KEEPALIVE void PageHidden(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void PageAssetsArriving(int arriving) {
   engine::Resources::Arriving(arriving != 0);
+}
+
+// The bands at the top and bottom of the framebuffer that a notch or a system bar covers, in pixels.
+EMSCRIPTEN_KEEPALIVE void PageInsets(int top, int bottom) {
+  engine::Screen::SetInsets(top, bottom);
+}
+
+// How far the later download has come (percent, -1 unknown) and whether it waits for the network.
+EMSCRIPTEN_KEEPALIVE void PageAssetsProgress(int percent, int offline) {
+  engine::Resources::ArrivingProgress(percent, offline != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE double PageFrameMilliseconds() {

@@ -1,0 +1,161 @@
+// The phone app's figures, each site measured in the same run one after the other: bytes on the
+// wire and time until the menu is interactive on a slow line (1.6 Mbit/s, 150 ms, CPU 4x slower),
+// the longest frame while the later package arrives (CPU 4x), a warm start with the network off,
+// and a Lighthouse run (mobile, simulated throttling) of each.
+//
+//   node bench/web/phone.mjs NAME=SITE_DIR [NAME=SITE_DIR ...]   (after `npm ci` in bench/web)
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import lighthouse from 'lighthouse';
+
+const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function serve(site) {
+  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.on('data', (text) => {
+      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
+      if (found) resolve(found[0]);
+    });
+    server.on('exit', () => reject(new Error('the server stopped')));
+  });
+  return { server, url };
+}
+
+// The menu takes taps: the game's dump says so.
+function menuReady(page) {
+  return page.evaluate(() => {
+    if (!window.Module || !Module._PageDump || !Module.calledRun) return false;
+    const at = Module._PageDump();
+    let end = at;
+    while (Module.HEAPU8[end] !== 0) ++end;
+    const dump = JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(at, end)));
+    return dump.uiState === 'MENU' && dump.buttons.includes('play');
+  }).catch(() => false);
+}
+
+async function untilMenu(page, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    if (await menuReady(page)) return true;
+    await sleep(100);
+  }
+  return false;
+}
+
+async function measure(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', SLOW);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  let bytes = 0;
+  let later = null;
+  const urls = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
+  cdp.on('Network.loadingFinished', (e) => {
+    bytes += e.encodedDataLength;
+    if (/rest\.pack/.test(urls.get(e.requestId) || '')) later = Date.now();
+  });
+  // Every frame's length, from the page's own animation frames.
+  await page.evaluateOnNewDocument(() => {
+    window.frameGaps = [];
+    let last = performance.now();
+    const tick = (now) => {
+      window.frameGaps.push([Date.now(), now - last]);
+      last = now;
+      requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  const started = Date.now();
+  await page.goto(url);
+  const ready = await untilMenu(page, 180);
+  const figures = { menuBytes: bytes, menuSeconds: ready ? (Date.now() - started) / 1000 : null };
+  // The later package at full line speed, the CPU still 4x slower: the longest frame from its
+  // arrival until two seconds after.
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const deadline = Date.now() + 120000;
+  while (later === null && Date.now() < deadline) await sleep(200);
+  await sleep(2500);
+  const gaps = await page.evaluate(() => window.frameGaps);
+  const around = gaps.filter(([at]) => later !== null && at >= later - 500 && at <= later + 2000);
+  figures.hitchMs = around.length ? Math.round(Math.max(...around.map(([, gap]) => gap))) : null;
+  // For scale: the median frame on the menu before the package arrived.
+  const before = gaps.filter(([at]) => later !== null && at < later - 500).map(([, gap]) => gap).sort((a, b) => a - b);
+  figures.menuFrameMs = before.length ? Math.round(before[before.length >> 1]) : null;
+  // A warm start with the network off.
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await sleep(1500);
+  await page.setOfflineMode(true);
+  const warm = Date.now();
+  await page.reload().catch(() => {});
+  figures.offlineSeconds = (await untilMenu(page, 20)) ? (Date.now() - warm) / 1000 : null;
+  await context.close();
+  return figures;
+}
+
+async function audit(url) {
+  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-lighthouse-'));
+  const args = ['--headless=new', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, args, userDataDir: profile });
+  try {
+    const port = Number(new URL(browser.wsEndpoint()).port);
+    const { lhr } = await lighthouse(url, { port, output: 'json', logLevel: 'error' },
+                                     { extends: 'lighthouse:default', settings: { formFactor: 'mobile', throttlingMethod: 'simulate' } });
+    const score = (name) => Math.round(100 * (lhr.categories[name].score ?? 0));
+    return {
+      performance: score('performance'), accessibility: score('accessibility'),
+      bestPractices: score('best-practices'), seo: score('seo'),
+      totalBlockingMs: Math.round(lhr.audits['total-blocking-time'].numericValue),
+      interactiveSeconds: +(lhr.audits.interactive.numericValue / 1000).toFixed(1),
+    };
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  const sites = process.argv.slice(2).map((arg) => arg.split('='));
+  if (sites.length === 0 || sites.some((s) => s.length !== 2)) {
+    console.error('usage: node bench/web/phone.mjs NAME=SITE_DIR [NAME=SITE_DIR ...]');
+    process.exit(2);
+  }
+  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-bench-'));
+  const args = ['--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
+  const rows = [];
+  try {
+    for (const [name, site] of sites) {
+      const { server, url } = await serve(site);
+      try {
+        const figures = await measure(browser, url);
+        if (!process.env.NO_LIGHTHOUSE) Object.assign(figures, await audit(url));
+        rows.push({ name, ...figures });
+        console.log(JSON.stringify({ name, ...figures }));
+      } finally {
+        server.kill();
+      }
+    }
+  } finally {
+    await browser.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.table(rows);
+}
+
+main().catch((error) => {
+  console.error('bench FAILED: ' + error.message);
+  process.exit(1);
+});
