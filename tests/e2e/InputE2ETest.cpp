@@ -214,7 +214,7 @@ TEST_F(InputE2E, ALevelAskedForBeforeItsDownloadLandsWaitsOnTheLoadingScreenThen
     std::string script = std::string("package arriving 40") + c.offline + "\nuntil MENU 30\nwait 1.5\n" +
                          c.ask + "wait 3\ndump " + At("waiting.json") +
                          "\npackage arriving 80\nwait 1\ndump " + At("later.json") + "\npackage landed " +
-                         (data_ / "later").string() + "\nwait 4";
+                         (data_ / "later").string() + "\nuntil INGAME 20";
     Outcome run = Play(script, "--assets " + assets.string());
     ASSERT_EQ(run.code, 0) << c.path << run.output;
     Json waiting = Read("waiting.json"), moved = Read("later.json");
