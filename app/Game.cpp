@@ -102,7 +102,7 @@ void DisconnectServices() {
   game::AdsZORManager::soundMutedForInterstitial = nullptr;
 }
 
-void AddSystems(engine::Runtime& runtime, bool window) {
+void AddSystems(engine::Runtime& runtime, bool window, const Options& options) {
   ConnectServices(*runtime.AddSystem<WebPump>());
   engine::EventRouter::Ensure(runtime);
   engine::Physics2D& physics = engine::Physics2D::Ensure(runtime);
@@ -127,7 +127,8 @@ void AddSystems(engine::Runtime& runtime, bool window) {
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());
   auto* render = runtime.AddSystem<engine::RenderSystem>(2);
-  render->renderScreenEveryFrame = window;
+  render->renderScreenEveryFrame = window || options.drawEveryFrame;
+  if (!options.frameTimes.empty()) render->RecordFrameTimes(options.frameTimes);
   render->AddOverlay([](engine::RenderTexture& screen, engine::Renderer& renderer) {
     engine::CanvasRenderer::Render(renderer, screen);
   });
@@ -241,7 +242,7 @@ int RunPage(const Options& options) {
   std::uint64_t seed = options.seed;
   if (!options.seedGiven) seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
   runtime.GetRandom().Seed(seed);
-  AddSystems(runtime, true);
+  AddSystems(runtime, true, options);
   AddRuntimeDump(runtime);
   AddGameDump();
   if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
@@ -286,7 +287,7 @@ int RunOnce(const Options& options, Session& session) {
     if (window && !options.seedGiven)
       seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     runtime.GetRandom().Seed(seed);
-    AddSystems(runtime, window != nullptr);
+    AddSystems(runtime, window != nullptr, options);
     AddRuntimeDump(runtime);
     AddGameDump();
     if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);

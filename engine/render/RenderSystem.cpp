@@ -1,8 +1,11 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Material.hpp"
@@ -19,6 +22,10 @@ RenderSystem::RenderSystem(int threads) : renderer_(threads), previous_(current)
 
 RenderSystem::~RenderSystem() {
   if (current == this) current = previous_;
+  if (frameTimesPath_.empty()) return;
+  std::ofstream out(frameTimesPath_);
+  for (const auto& [frame, ms] : frameTimes_) out << frame << ' ' << ms << '\n';
+  if (!out) Log::Error("The frame times could not be written to " + frameTimesPath_);
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -47,6 +54,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RenderScreen() {
+  const auto start = std::chrono::steady_clock::now();
   if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
     screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
   // The camera's pass and the overlays' are set up and drawn together by the render threads.
@@ -57,6 +65,10 @@ void RenderSystem::RenderScreen() {
     screen_.Clear(BLACK);
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
   renderer_.EndFrame();
+  if (!frameTimesPath_.empty())
+    frameTimes_.emplace_back(
+        Runtime::Current().GetClock().frameCount,
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 // camera into the screen framebuffer, then the overlays (the widget canvas) over it.
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
@@ -29,6 +31,9 @@ class RenderSystem : public System {
   // Whether every frame draws the screen (a window does; a headless run draws it only when a
   // picture of it is asked for, since nothing else looks at it).
   bool renderScreenEveryFrame = true;
+  // Keeps how long each drawing of the screen took and writes it, when the render system goes, to
+  // `path`: one "FRAME MILLISECONDS" line per drawn frame, for the frame-time benches.
+  void RecordFrameTimes(std::string path) { frameTimesPath_ = std::move(path); }
   // Draws what `camera` sees into `target`.
   void RenderCamera(const Camera& camera, RenderTexture& target);
   void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
@@ -42,6 +47,8 @@ class RenderSystem : public System {
   DrawList list_;
   std::vector<Overlay> overlays_;
   RenderSystem* previous_ = nullptr;
+  std::string frameTimesPath_;
+  std::vector<std::pair<long, double>> frameTimes_;  // frame number, milliseconds
 };
 
 // Registers the render components and the sprite, texture, material and render-texture assets.
