@@ -160,6 +160,13 @@ void AddHarnessCommands() {
   engine::Harness::AddCoreCommands();
   AddGameCommands();
   engine::Harness::AddCommand(
+      {"record", 1, 1, "FILE", [](engine::ScriptDriver&, const auto& args, std::string& error) {
+         // The screen's draw list, for the renderer benches to replay.
+         engine::RenderSystem* render = engine::RenderSystem::Current();
+         if (!render) return (error = "nothing renders", false);
+         return render->RecordScreen(args[0], error);
+       }});
+  engine::Harness::AddCommand(
       {"restart", 0, 0, "no arguments", [](engine::ScriptDriver& d, const auto&, std::string&) {
          // Ends this run of the game; the lines after it run in a new one.
          d.quitRequested = true;

@@ -71,4 +71,14 @@ void RenderSystem::RenderScreen() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
+bool RenderSystem::RecordScreen(const std::string& path, std::string& error) {
+  FrameRecording recording;
+  recording.width = engine::Screen::Width();
+  recording.height = engine::Screen::Height();
+  renderer_.Record(&recording);
+  RenderScreen();
+  renderer_.Record(nullptr);
+  return recording.Save(path, error);
+}
+
 }  // namespace engine

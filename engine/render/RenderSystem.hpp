@@ -34,6 +34,8 @@ class RenderSystem : public System {
   // Keeps how long each drawing of the screen took and writes it, when the render system goes, to
   // `path`: one "FRAME MILLISECONDS" line per drawn frame, for the frame-time benches.
   void RecordFrameTimes(std::string path) { frameTimesPath_ = std::move(path); }
+  // Draws the screen now and saves its passes as a FrameRecording at `path`.
+  bool RecordScreen(const std::string& path, std::string& error);
   // Draws what `camera` sees into `target`.
   void RenderCamera(const Camera& camera, RenderTexture& target);
   void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }

@@ -11,6 +11,7 @@
 
 #include "engine/render/CameraParams.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/render/FrameRecording.hpp"
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/ThreadPool.hpp"
@@ -38,11 +39,14 @@ class Renderer {
   // the lists use must live until then.
   void BeginFrame();
   void EndFrame();
+  // While set, the passes into targets of the recording's size are also kept in it; null stops.
+  void Record(FrameRecording* recording) { recording_ = recording; }
 
  private:
   void Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
               std::span<const Vertex> vertices);
   void SubmitPolygon(PolygonVertex* corners, int count, const PolygonState& state, bool canvas);
+  void AddPolygon(const PolygonVertex* corners, int count, const PolygonState& state);
   // Starts a pass into the target, drawing what waits for another target first.
   void BeginPass(RenderTexture& target);
   void EndPass(const Background& background);
@@ -56,6 +60,8 @@ class Renderer {
   int targetHeight_ = 0;
   bool batching_ = false;
   RenderTexture* pending_ = nullptr;  // the target of the passes waiting to be drawn
+  FrameRecording* recording_ = nullptr;
+  bool recordingPass_ = false;
 };
 
 }  // namespace engine

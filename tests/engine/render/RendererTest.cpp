@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <glm/ext/matrix_transform.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "RenderTestSupport.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/FrameRecording.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanKernels.hpp"
 #include "engine/render/Sprite.hpp"
@@ -464,6 +467,51 @@ TEST(Determinism, EverySimdTargetMatchesTheScalarKernelsExactly) {
   }
   SpanKernels::UseSimd(true);
   EXPECT_STREQ(SpanKernels::SimdTarget(), targets.front().c_str());
+}
+
+TEST(FrameRecording, AReplayedRecordingDrawsTheFrameItRecordedAndDamagedFilesAreRefused) {
+  BusyScene scene;
+  RenderTexture target(173, 131), other(40, 30);
+  Renderer renderer(2);
+  FrameRecording recording;
+  recording.width = 173;
+  recording.height = 131;
+  renderer.Record(&recording);
+  renderer.BeginFrame();
+  renderer.Render(scene.camera, scene.world, target);
+  renderer.Render(scene.camera, scene.world, other);  // another size: not recorded
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.EndFrame();
+  renderer.Record(nullptr);
+  ASSERT_EQ(recording.passes.size(), 2u);
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scrapbeat-recording-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "busy.frame").string();
+  std::string error;
+  ASSERT_TRUE(recording.Save(path, error)) << error;
+  FrameRecording loaded;
+  ASSERT_TRUE(loaded.Load(path, error)) << error;
+  Rasterizer rasterizer;
+  ThreadPool pool(3);
+  RenderTexture replayed(173, 131);
+  loaded.Replay(rasterizer);
+  rasterizer.Execute(replayed, pool);
+  EXPECT_TRUE(Pixels(replayed) == Pixels(target));
+
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), std::string("not a recording")}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    error.clear();
+    EXPECT_FALSE(loaded.Load(path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Sprite, OutlineDrawsWhatTheFullRectangleDraws) {
