@@ -24,7 +24,7 @@ RenderSystem::~RenderSystem() {
   if (current == this) current = previous_;
   if (frameTimesPath_.empty()) return;
   std::ofstream out(frameTimesPath_);
-  for (const auto& [frame, ms] : frameTimes_) out << frame << ' ' << ms << '\n';
+  for (const FrameTime& t : frameTimes_) out << t.frame << ' ' << t.milliseconds << ' ' << t.redrawn << '\n';
   if (!out) Log::Error("The frame times could not be written to " + frameTimesPath_);
 }
 
@@ -55,20 +55,27 @@ void RenderSystem::Render() {
 
 void RenderSystem::RenderScreen() {
   const auto start = std::chrono::steady_clock::now();
-  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
+  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height()) {
     screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
+    renderer_.Retain(nullptr);
+  }
+  // Each frame redraws only what changed on the screen since the last.
+  renderer_.Retain(&screen_);
   // The camera's pass and the overlays' are set up and drawn together by the render threads.
   renderer_.BeginFrame();
-  if (Camera* main = Camera::Main())
+  if (Camera* main = Camera::Main()) {
     RenderCamera(*main, screen_);
-  else
+  } else {
+    renderer_.Retain(nullptr);
     screen_.Clear(BLACK);
+  }
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
   renderer_.EndFrame();
   if (!frameTimesPath_.empty())
-    frameTimes_.emplace_back(
-        Runtime::Current().GetClock().frameCount,
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    frameTimes_.push_back(
+        {Runtime::Current().GetClock().frameCount,
+         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+         renderer_.RedrawnShare()});
 }
 
 bool RenderSystem::RecordScreen(const std::string& path, std::string& error) {

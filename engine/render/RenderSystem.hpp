@@ -32,7 +32,8 @@ class RenderSystem : public System {
   // picture of it is asked for, since nothing else looks at it).
   bool renderScreenEveryFrame = true;
   // Keeps how long each drawing of the screen took and writes it, when the render system goes, to
-  // `path`: one "FRAME MILLISECONDS" line per drawn frame, for the frame-time benches.
+  // `path`: one "FRAME MILLISECONDS REDRAWN" line per drawn frame (REDRAWN: the share of the
+  // screen drawn again, see Rasterizer::Retain), for the frame-time benches.
   void RecordFrameTimes(std::string path) { frameTimesPath_ = std::move(path); }
   // Draws the screen now and saves its passes as a FrameRecording at `path`.
   bool RecordScreen(const std::string& path, std::string& error);
@@ -50,7 +51,12 @@ class RenderSystem : public System {
   std::vector<Overlay> overlays_;
   RenderSystem* previous_ = nullptr;
   std::string frameTimesPath_;
-  std::vector<std::pair<long, double>> frameTimes_;  // frame number, milliseconds
+  struct FrameTime {
+    long frame;
+    double milliseconds;
+    double redrawn;
+  };
+  std::vector<FrameTime> frameTimes_;
 };
 
 // Registers the render components and the sprite, texture, material and render-texture assets.

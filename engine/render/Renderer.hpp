@@ -39,6 +39,10 @@ class Renderer {
   // the lists use must live until then.
   void BeginFrame();
   void EndFrame();
+  // Keeps what `target` shows between frames and redraws only what changed (Rasterizer::Retain);
+  // null stops. Call it with null first when anything else writes into the target.
+  void Retain(const RenderTexture* target) { rasterizer_.Retain(target); }
+  double RedrawnShare() const { return rasterizer_.RedrawnShare(); }
   // While set, the passes into targets of the recording's size are also kept in it; null stops.
   void Record(FrameRecording* recording) { recording_ = recording; }
 

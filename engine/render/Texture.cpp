@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,7 +18,14 @@
 #include <stb/stb_image_write.h>
 
 namespace engine {
+
 namespace {
+// Versions are unique across every texture, so that a texture and a version name one content even
+// when a texture takes the place of another.
+std::uint64_t NextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 static_assert(sizeof(Color32) == 4, "the working copy is read as RGBA bytes");
 
@@ -157,7 +165,7 @@ void Texture::Adopt(const std::uint8_t* rgba, int width, int height, bool topFir
 }
 
 void Texture::Apply() {
-  ++version_;
+  version_ = NextVersion();
   if (Empty()) {
     texels_.clear();
     spans_.clear();
@@ -208,7 +216,7 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
   std::vector<Color32>().swap(pixels_);
   Adopt(data, w, h, true);
   stbi_image_free(data);
-  ++version_;
+  version_ = NextVersion();
   return true;
 }
 
