@@ -103,7 +103,7 @@ void DisconnectServices() {
   game::AdsZORManager::soundMutedForInterstitial = nullptr;
 }
 
-void AddSystems(engine::Runtime& runtime, bool window) {
+void AddSystems(engine::Runtime& runtime, bool window, const Options& options) {
   ConnectServices(*runtime.AddSystem<WebPump>());
   engine::EventRouter::Ensure(runtime);
   engine::Physics2D& physics = engine::Physics2D::Ensure(runtime);
@@ -128,7 +128,8 @@ void AddSystems(engine::Runtime& runtime, bool window) {
   runtime.AddSystem<engine::SocialSdk>(runtime, engine::RecordedCalls::DataJournal());
   runtime.AddSystem<engine::Notifications>(engine::Notifications::DataFile());
   auto* render = runtime.AddSystem<engine::RenderSystem>(2);
-  render->renderScreenEveryFrame = window;
+  render->renderScreenEveryFrame = window || options.drawEveryFrame;
+  if (!options.frameTimes.empty()) render->RecordFrameTimes(options.frameTimes);
   render->AddOverlay([](engine::RenderTexture& screen, engine::Renderer& renderer) {
     engine::CanvasRenderer::Render(renderer, screen);
   });
@@ -159,6 +160,13 @@ engine::RenderTexture* Framebuffer() {
 void AddHarnessCommands() {
   engine::Harness::AddCoreCommands();
   AddGameCommands();
+  engine::Harness::AddCommand(
+      {"record", 1, 1, "FILE", [](engine::ScriptDriver&, const auto& args, std::string& error) {
+         // The screen's draw list, for the renderer benches to replay.
+         engine::RenderSystem* render = engine::RenderSystem::Current();
+         if (!render) return (error = "nothing renders", false);
+         return render->RecordScreen(args[0], error);
+       }});
   engine::Harness::AddCommand(
       {"restart", 0, 0, "no arguments", [](engine::ScriptDriver& d, const auto&, std::string&) {
          // Ends this run of the game; the lines after it run in a new one.
@@ -242,7 +250,7 @@ int RunPage(const Options& options) {
   std::uint64_t seed = options.seed;
   if (!options.seedGiven) seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
   runtime.GetRandom().Seed(seed);
-  AddSystems(runtime, true);
+  AddSystems(runtime, true, options);
   AddRuntimeDump(runtime);
   AddGameDump();
   if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
@@ -291,7 +299,7 @@ int RunOnce(const Options& options, Session& session) {
     if (window && !options.seedGiven)
       seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     runtime.GetRandom().Seed(seed);
-    AddSystems(runtime, window != nullptr);
+    AddSystems(runtime, window != nullptr, options);
     AddRuntimeDump(runtime);
     AddGameDump();
     if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);

@@ -39,6 +39,8 @@ Options:
   --dump FILE.json      (headless) write the state dump at exit
   --screenshot FILE.png (headless) save the last frame at exit
   --autoplay [LEVELS]   (headless) let the bot play; optionally a number of levels to play
+  --draw-every-frame [FILE]  (headless) draw the screen every frame, as a window does; with FILE,
+                        write each drawn frame's number and drawing time in ms there at exit
   --monkey N            (headless) a seeded random player sends N events and checks the game's
                         invariants every frame; exits with 6 and a replay script when one breaks
   --widget-demo         open the widget demo scene instead of the game
@@ -88,6 +90,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
           return false;
         }
       }
+    } else if (a == "--draw-every-frame") {
+      out.drawEveryFrame = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) out.frameTimes = args[++i];
     } else if (a == "--monkey") {
       if (!value(v)) return false;
       if (!ParseNumber(v, out.monkey) || out.monkey < 0) {

@@ -13,6 +13,8 @@ struct Options {
   bool widgetDemo = false;
   bool debugBuild = false;  // behave as a development build, whatever the build type
   bool rss = false;
+  bool drawEveryFrame = false;  // headless: draw the screen every frame, as a window does
+  std::string frameTimes;       // and write how long each frame's drawing took there
   long frames = -1;
   double seconds = -1;
   double dt = 1.0 / 60.0;

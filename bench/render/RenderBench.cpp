@@ -1,9 +1,11 @@
 // One frame of each bench scene at 1080 x 1920 (opaque stickers, translucent layers), drawn by our
 // renderer and, in the same run, by SDL2's software renderer, by pixman and by SDL2's OpenGL
 // renderer on Mesa's llvmpipe, and two floors: a memset of the frame and one bilinear sample per
-// pixel. Prints the ratios thread for thread at the end. --save-frames=DIR writes each renderer's
-// frames as PNGs for a visual check; --simd=AVX2 (AVX3, none, ...) picks the kernels' instruction set. The
-// llvmpipe peer needs a display (xvfb-run is enough).
+// pixel. The game's own frames recorded in bench/scenes (--scenes=DIR for others) are replayed in
+// our rasterizer and in each peer as well. Prints the ratios thread for thread at the end, with
+// each game scene's hidden share. --save-frames=DIR writes each renderer's frames as PNGs for a
+// visual check; --simd=AVX2 (AVX3, none, ...) picks the kernels' instruction set. The llvmpipe peer
+// needs a display (xvfb-run is enough).
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/release --target render_bench
@@ -21,10 +23,12 @@
 #include <vector>
 
 #include "BenchScene.hpp"
+#include "GameScenes.hpp"
 #include "PixmanPeer.hpp"
 #include "SdlPeer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Threads.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanKernels.hpp"
 
@@ -174,6 +178,54 @@ BENCHMARK(BM_Llvmpipe)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// A recorded game frame replayed in our rasterizer, as the renderer draws it: the workers woken,
+// every pass set up and drawn.
+void GameOurs(benchmark::State& state, const GameScene* scene, int threads) {
+  engine::ThreadPool pool(threads);
+  engine::Rasterizer rasterizer;
+  engine::RenderTexture target(scene->recording.width, scene->recording.height);
+  for (auto _ : state) {
+    pool.Alert();
+    scene->recording.Replay(rasterizer);
+    rasterizer.Execute(target, pool);
+    benchmark::DoNotOptimize(target.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["threads"] = pool.Threads();
+}
+
+void GameSdl(benchmark::State& state, const GameScene* scene, SdlPeer::Backend backend, int threads) {
+  SdlPeer peer(scene->geometry, backend, threads);
+  for (auto _ : state) {
+    peer.Frame();
+    benchmark::ClobberMemory();
+  }
+}
+
+void GamePixman(benchmark::State& state, const GameScene* scene) {
+  PixmanReplay peer(*scene);
+  for (auto _ : state) {
+    peer.Frame();
+    benchmark::ClobberMemory();
+  }
+}
+
+void RegisterGameScenes(const std::vector<GameScene>& scenes) {
+  const auto add = [](const std::string& name, auto&& body) {
+    benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond)->UseRealTime();
+  };
+  for (const GameScene& scene : scenes) {
+    const GameScene* p = &scene;
+    add("BM_Game/" + scene.name + "/ours:1", [p](benchmark::State& s) { GameOurs(s, p, 1); });
+    add("BM_Game/" + scene.name + "/ours:all", [p](benchmark::State& s) { GameOurs(s, p, AllThreads()); });
+    add("BM_Game/" + scene.name + "/sdl2:1",
+        [p](benchmark::State& s) { GameSdl(s, p, SdlPeer::Backend::SOFTWARE, 1); });
+    add("BM_Game/" + scene.name + "/pixman:1", [p](benchmark::State& s) { GamePixman(s, p); });
+    add("BM_Game/" + scene.name + "/llvmpipe:all",
+        [p](benchmark::State& s) { GameSdl(s, p, SdlPeer::Backend::LLVMPIPE, AllThreads()); });
+  }
+}
+
 // Keeps the seconds per iteration of every run for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
@@ -197,9 +249,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::set<std::string> medians;
 };
 
-void SaveFrames(const std::string& dir) {
-  const auto save = [&](const std::vector<std::uint32_t>& premultiplied, const std::string& name) {
-    engine::RenderTexture frame(WIDTH, HEIGHT);
+void SaveFrames(const std::string& dir, const std::vector<GameScene>& games) {
+  const auto save = [&](const std::vector<std::uint32_t>& premultiplied, const std::string& name,
+                        int width = WIDTH, int height = HEIGHT) {
+    engine::RenderTexture frame(width, height);
     std::copy(premultiplied.begin(), premultiplied.end(), frame.Pixels().begin());
     frame.SavePng(dir + "/" + name + ".png");
   };
@@ -223,6 +276,21 @@ void SaveFrames(const std::string& dir) {
     pixman.Frame();
     save(pixman.Pixels(), "pixman" + suffix);
   }
+  for (const GameScene& game : games) {
+    const int w = game.recording.width, h = game.recording.height;
+    engine::ThreadPool pool(AllThreads());
+    engine::Rasterizer rasterizer;
+    engine::RenderTexture target(w, h);
+    game.recording.Replay(rasterizer);
+    rasterizer.Execute(target, pool);
+    save({target.Pixels().begin(), target.Pixels().end()}, "scrapbeat-" + game.name, w, h);
+    SdlPeer sdl(game.geometry, SdlPeer::Backend::SOFTWARE);
+    sdl.Frame();
+    save(sdl.Pixels(), "sdl2-" + game.name, w, h);
+    PixmanReplay pixman(game);
+    pixman.Frame();
+    save(pixman.Pixels(), "pixman-" + game.name, w, h);
+  }
 }
 
 }  // namespace
@@ -230,11 +298,13 @@ void SaveFrames(const std::string& dir) {
 
 int main(int argc, char** argv) {
   std::vector<char*> args;
-  std::string saveDir;
+  std::string saveDir, scenesDir = SCRAPBEAT_SOURCE_DIR "/bench/scenes";
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--save-frames=", 0) == 0) {
       saveDir = arg.substr(std::strlen("--save-frames="));
+    } else if (arg.rfind("--scenes=", 0) == 0) {
+      scenesDir = arg.substr(std::strlen("--scenes="));
     } else if (arg.rfind("--simd=", 0) == 0) {
       const std::string target = arg.substr(std::strlen("--simd="));
       if (target == "none") {
@@ -248,13 +318,18 @@ int main(int argc, char** argv) {
   }
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  if (!saveDir.empty()) bench::SaveFrames(saveDir);
   for (bench::SceneKind kind : {bench::SceneKind::OPAQUE, bench::SceneKind::TRANSLUCENT}) {
     const bench::BenchScene& scene = bench::Scene(kind);
     std::printf("Scene %s: %zu sprites covering %.2f screens, %zu text blocks, %zu polylines, %dx%d\n",
                 bench::SceneName(kind), scene.placed.size(), scene.spriteAreaInScreens, scene.texts.size(),
                 scene.lines.size(), bench::WIDTH, bench::HEIGHT);
   }
+  const std::vector<bench::GameScene>& games = bench::GameScenes(scenesDir);
+  for (const bench::GameScene& g : games)
+    std::printf("Game scene %s: %dx%d, %.2f layers a pixel, %.1f %% of them hidden\n", g.name.c_str(),
+                g.recording.width, g.recording.height, g.layersPerPixel, 100.0 * g.hiddenShare);
+  bench::RegisterGameScenes(games);
+  if (!saveDir.empty()) bench::SaveFrames(saveDir, games);
   std::printf("%d usable CPUs; SIMD kernels: %s\n", bench::AllThreads(), engine::SpanKernels::SimdTarget());
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -285,6 +360,19 @@ int main(int argc, char** argv) {
     std::printf("  world pass at %s%% / at 100%%:        %6.2fx   (pixels: %.2fx)\n", percent,
                 ratio(get(std::string("BM_ScrapbeatAtScale/percent:") + percent), full),
                 std::atof(percent) * std::atof(percent) / 10000.0);
+  if (!games.empty())
+    std::printf(
+        "\nGame scenes (full redraw; peer time / our time; SDL2 and pixman one thread each, llvmpipe "
+        "all threads against ours on all):\n");
+  for (const bench::GameScene& g : games) {
+    const std::string k = "BM_Game/" + g.name + "/";
+    const double one = get(k + "ours:1"), all = get(k + "ours:all");
+    std::printf(
+        "  %-22s ours %6.2f ms (1 thread) %6.2f ms (all)  SDL2 %6.1fx  pixman %6.1fx  llvmpipe %6.1fx  "
+        "hidden %4.1f %%\n",
+        g.name.c_str(), one * 1e3, all * 1e3, ratio(get(k + "sdl2:1"), one), ratio(get(k + "pixman:1"), one),
+        ratio(get(k + "llvmpipe:all"), all), 100.0 * g.hiddenShare);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -11,16 +11,52 @@ SDL_Color ToSdl(const engine::Color& c) {
   return {b.r, b.g, b.b, b.a};
 }
 
-// SDL's y runs down the surface; texture rows are uploaded as they are, so v needs no flip.
-SDL_Vertex Vertex(glm::vec2 p, glm::vec2 uv, SDL_Color color) {
-  return {{p.x, static_cast<float>(HEIGHT) - p.y}, color, {uv.x, uv.y}};
+// The bench scene as triangles: each sprite a batch, each line and each text block one.
+PeerGeometry GeometryOf(const BenchScene& scene) {
+  PeerGeometry g;
+  g.width = WIDTH;
+  g.height = HEIGHT;
+  g.background = scene.background;
+  for (const auto& t : scene.textures) g.textures.push_back(t.get());
+  for (const PlacedSprite& p : scene.placed) {
+    PeerBatch batch;
+    batch.texture = p.texture;
+    for (const ScreenVertex& c : p.corners) batch.vertices.push_back({c.position, c.uv, p.tint});
+    batch.indices = {0, 1, 2, 0, 2, 3};
+    g.batches.push_back(std::move(batch));
+  }
+  for (const Line& line : scene.lines) {
+    PeerBatch batch;
+    for (const glm::vec2& p : line.triangles) {
+      batch.indices.push_back(static_cast<int>(batch.vertices.size()));
+      batch.vertices.push_back({p, {0, 0}, line.style.color});
+    }
+    g.batches.push_back(std::move(batch));
+  }
+  for (const TextBlock& text : scene.texts) {
+    PeerBatch batch;
+    batch.texture = static_cast<int>(g.textures.size());
+    g.textures.push_back(text.page);
+    for (std::size_t q = 0; q < text.quads.size(); q += 4) {
+      const int base = static_cast<int>(batch.vertices.size());
+      for (std::size_t k = 0; k < 4; ++k)
+        batch.vertices.push_back({text.quads[q + k].position, text.quads[q + k].uv, text.color});
+      for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
+    }
+    g.batches.push_back(std::move(batch));
+  }
+  return g;
 }
 
 }  // namespace
 
-SdlPeer::SdlPeer(const BenchScene& scene, Backend backend, int threads) : backend_(backend) {
+SdlPeer::SdlPeer(const BenchScene& scene, Backend backend, int threads)
+    : SdlPeer(GeometryOf(scene), backend, threads) {}
+
+SdlPeer::SdlPeer(const PeerGeometry& geometry, Backend backend, int threads)
+    : backend_(backend), width_(geometry.width), height_(geometry.height) {
   if (backend == Backend::SOFTWARE) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) throw std::runtime_error(SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) throw std::runtime_error(SDL_GetError());
@@ -34,39 +70,22 @@ SdlPeer::SdlPeer(const BenchScene& scene, Backend backend, int threads) : backen
     if (!window_) throw std::runtime_error(SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) throw std::runtime_error(SDL_GetError());
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, WIDTH, HEIGHT);
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_, height_);
     if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0) throw std::runtime_error(SDL_GetError());
-    readBack_.resize(static_cast<std::size_t>(WIDTH) * HEIGHT);
+    readBack_.resize(static_cast<std::size_t>(width_) * height_);
   }
   // Untextured batches (the lines) blend with the renderer's draw blend mode.
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  background_ = ToSdl(scene.background);
-  for (const auto& t : scene.textures) textures_.push_back(Upload(*t));
-  for (const PlacedSprite& p : scene.placed) {
+  background_ = ToSdl(geometry.background);
+  for (const engine::Texture* t : geometry.textures) textures_.push_back(Upload(*t));
+  // SDL's y runs down the surface; texture rows are uploaded as they are, so v needs no flip.
+  const float height = static_cast<float>(height_);
+  for (const PeerBatch& b : geometry.batches) {
     Batch batch;
-    batch.texture = textures_[static_cast<std::size_t>(p.texture)];
-    for (const ScreenVertex& c : p.corners) batch.vertices.push_back(Vertex(c.position, c.uv, ToSdl(p.tint)));
-    batch.indices = {0, 1, 2, 0, 2, 3};
-    batches_.push_back(std::move(batch));
-  }
-  for (const Line& line : scene.lines) {
-    Batch batch;
-    for (const glm::vec2& p : line.triangles) {
-      batch.indices.push_back(static_cast<int>(batch.vertices.size()));
-      batch.vertices.push_back(Vertex(p, {0, 0}, ToSdl(line.style.color)));
-    }
-    batches_.push_back(std::move(batch));
-  }
-  for (const TextBlock& text : scene.texts) {
-    Batch batch;
-    batch.texture = Upload(*text.page);
-    textures_.push_back(batch.texture);
-    for (std::size_t q = 0; q < text.quads.size(); q += 4) {
-      const int base = static_cast<int>(batch.vertices.size());
-      for (std::size_t k = 0; k < 4; ++k)
-        batch.vertices.push_back(Vertex(text.quads[q + k].position, text.quads[q + k].uv, ToSdl(text.color)));
-      for (int i : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + i);
-    }
+    batch.texture = b.texture < 0 ? nullptr : textures_[static_cast<std::size_t>(b.texture)];
+    for (const PeerVertex& v : b.vertices)
+      batch.vertices.push_back({{v.position.x, height - v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+    batch.indices = b.indices;
     batches_.push_back(std::move(batch));
   }
 }
@@ -101,21 +120,21 @@ void SdlPeer::Frame() {
                        b.indices.data(), static_cast<int>(b.indices.size()));
   if (backend_ == Backend::LLVMPIPE) {
     // Reading the frame back waits for the rasterizer, as a screenshot or a CPU compositor would.
-    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(), WIDTH * 4);
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readBack_.data(), width_ * 4);
   } else {
     SDL_RenderFlush(renderer_);
   }
 }
 
 std::vector<std::uint32_t> SdlPeer::Pixels() const {
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(WIDTH) * HEIGHT);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width_) * height_);
   const auto* bytes = surface_ ? static_cast<const std::uint8_t*>(surface_->pixels)
                                : reinterpret_cast<const std::uint8_t*>(readBack_.data());
-  const int pitch = surface_ ? surface_->pitch : WIDTH * 4;
-  for (int y = 0; y < HEIGHT; ++y) {
+  const int pitch = surface_ ? surface_->pitch : width_ * 4;
+  for (int y = 0; y < height_; ++y) {
     const auto* row =
-        reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(HEIGHT - 1 - y) * pitch);
-    std::copy(row, row + WIDTH, out.begin() + static_cast<std::ptrdiff_t>(y) * WIDTH);
+        reinterpret_cast<const std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(height_ - 1 - y) * pitch);
+    std::copy(row, row + width_, out.begin() + static_cast<std::ptrdiff_t>(y) * width_);
   }
   return out;
 }

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include "BenchScene.hpp"
+#include "PeerGeometry.hpp"
 
 namespace bench {
 
@@ -20,6 +21,7 @@ class SdlPeer {
   enum class Backend { SOFTWARE, LLVMPIPE };
 
   SdlPeer(const BenchScene& scene, Backend backend, int threads = 1);
+  SdlPeer(const PeerGeometry& geometry, Backend backend, int threads = 1);
   ~SdlPeer();
   SdlPeer(const SdlPeer&) = delete;
   SdlPeer& operator=(const SdlPeer&) = delete;
@@ -38,6 +40,7 @@ class SdlPeer {
   SDL_Texture* Upload(const engine::Texture& texture);
 
   Backend backend_;
+  int width_ = 0, height_ = 0;
   SDL_Surface* surface_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

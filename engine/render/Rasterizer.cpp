@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <unordered_map>
 
 #include "engine/core/Assert.hpp"
 
@@ -325,41 +327,43 @@ void Rasterizer::Setup(Pass& pass, std::size_t index) const {
   pass.polygons[index] = p;
 }
 
-void Rasterizer::DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
-                             bool depthOnly) const {
+void Rasterizer::DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, int x0, int x1,
+                             Scratch& scratch, bool depthOnly) const {
   const int first = std::max(polygon.rowMin, y0), last = std::min(polygon.rowMax, y1 - 1);
   if (first > last) return;
   Walker<ChainEdge> left(pass.edges.data() + polygon.leftFirst, static_cast<int>(polygon.leftCount));
   Walker<ChainEdge> right(pass.edges.data() + polygon.rightFirst, static_cast<int>(polygon.rightCount));
   for (int y = first; y <= last; ++y) {
-    const std::int64_t xl = std::max<std::int64_t>(-left.Next(y), 0);
-    const std::int64_t xr = std::min<std::int64_t>(right.Next(y), width_ - 1);
+    const std::int64_t xl = std::max<std::int64_t>(-left.Next(y), x0);
+    const std::int64_t xr = std::min<std::int64_t>(right.Next(y), x1 - 1);
     if (xl > xr) continue;
-    const int x0 = static_cast<int>(xl), x1 = static_cast<int>(xr) + 1;
+    const int spanX0 = static_cast<int>(xl), spanX1 = static_cast<int>(xr) + 1;
     const int row = y - y0;
     float* depth =
         pass.anyDepthWrite ? scratch.depth.data() + static_cast<std::size_t>(row) * width_ : nullptr;
     if (depthOnly) {
-      SpanKernels::DepthSpan(polygon.shade, depth, y, x0, x1);
+      SpanKernels::DepthSpan(polygon.shade, depth, y, spanX0, spanX1);
       continue;
     }
-    polygon.span(polygon.shade, scratch.acc.data() + static_cast<std::size_t>(row) * accStride_, depth, y, x0,
-                 x1);
-    scratch.touchedMin[row] = std::min(scratch.touchedMin[row], x0);
-    scratch.touchedMax[row] = std::max(scratch.touchedMax[row], x1);
+    polygon.span(polygon.shade, scratch.acc.data() + static_cast<std::size_t>(row) * accStride_, depth, y,
+                 spanX0, spanX1);
+    scratch.touchedMin[row] = std::min(scratch.touchedMin[row], spanX0);
+    scratch.touchedMax[row] = std::max(scratch.touchedMax[row], spanX1);
   }
 }
 
-void Rasterizer::DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const {
+void Rasterizer::DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch,
+                          RenderTexture& target) const {
   const Background& background = pass.background;
   const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
   if (pass.anyDepthWrite) {
     std::fill(scratch.depth.begin(), scratch.depth.end(), std::numeric_limits<float>::max());
     for (const Prepared& p : pass.polygons)
-      if (p.shade.depthWrite && p.rowMin < y1 && p.rowMax >= y0) DrawPolygon(pass, p, y0, y1, scratch, true);
+      if (p.shade.depthWrite && p.rowMin < y1 && p.rowMax >= y0)
+        DrawPolygon(pass, p, y0, y1, x0, x1, scratch, true);
   }
   for (auto it = pass.polygons.rbegin(); it != pass.polygons.rend(); ++it)
-    if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(pass, *it, y0, y1, scratch, false);
+    if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(pass, *it, y0, y1, x0, x1, scratch, false);
 
   const std::uint32_t solid = PremultiplyPacked(ToColor32(background.color));
   for (int y = y0; y < y1; ++y) {
@@ -380,11 +384,11 @@ void Rasterizer::DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTe
              mix(background.bottom.b, background.top.b), mix(background.bottom.a, background.top.a)}));
       }
       if (!touched) {
-        std::fill(dst, dst + width_, fill);
+        std::fill(dst + x0, dst + x1, fill);
       } else {
-        std::fill(dst, dst + t0, fill);
+        std::fill(dst + x0, dst + t0, fill);
         SpanKernels::ResolveSolid(acc, dst, t0, t1, fill);
-        std::fill(dst + t1, dst + width_, fill);
+        std::fill(dst + t1, dst + x1, fill);
       }
     }
     scratch.touchedMin[row] = std::numeric_limits<std::int32_t>::max();
@@ -456,15 +460,185 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
     if (anyDepthWrite) s.depth.resize(static_cast<std::size_t>(BAND_ROWS) * width_);
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
-  SplitBands(bands, pool.Threads());
-  if (!ENGINE_ASSERT(runStart_.front() == 0 && runStart_.back() == bands, "the runs cover every band once"))
-    runStart_ = {0, bands};
-  pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
-    Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
-    for (int band = runStart_[static_cast<std::size_t>(run)];
-         band < runStart_[static_cast<std::size_t>(run) + 1]; ++band)
-      for (std::size_t k = 0; k < passCount_; ++k) DrawBand(passes_[k], band, scratch, target);
-  });
+  const bool retaining = retained_ == &target;
+  if (retaining) Keep(keeping_);
+  if (retaining && FindChanges(keeping_)) {
+    pool.ParallelFor(static_cast<int>(changedBands_.size()), [&](int index, int thread) {
+      Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
+      const int band = changedBands_[static_cast<std::size_t>(index)];
+      const auto b = static_cast<std::size_t>(band);
+      for (std::size_t k = 0; k < passCount_; ++k)
+        DrawBand(passes_[k], band, changedMin_[b], changedMax_[b], scratch, target);
+    });
+  } else {
+    redrawnShare_ = 1.0;
+    SplitBands(bands, pool.Threads());
+    if (!ENGINE_ASSERT(runStart_.front() == 0 && runStart_.back() == bands, "the runs cover every band once"))
+      runStart_ = {0, bands};
+    pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
+      Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
+      for (int band = runStart_[static_cast<std::size_t>(run)];
+           band < runStart_[static_cast<std::size_t>(run) + 1]; ++band)
+        for (std::size_t k = 0; k < passCount_; ++k) DrawBand(passes_[k], band, 0, width_, scratch, target);
+    });
+  }
+  if (retaining) {
+    // A frame that draws over what the target held cannot be built on.
+    std::swap(kept_, keeping_);
+    keptWidth_ = width_;
+    keptHeight_ = height_;
+    if (passes_[0].background.mode == ClearMode::NOTHING) kept_.clear();
+  }
+}
+
+void Rasterizer::Retain(const RenderTexture* target) {
+  if (target == retained_) return;
+  retained_ = target;
+  kept_.clear();
+}
+
+namespace {
+
+bool SameBackground(const Background& a, const Background& b) {
+  const auto same = [](const Color& x, const Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  return a.mode == b.mode && same(a.color, b.color) && same(a.top, b.top) && same(a.bottom, b.bottom);
+}
+
+}  // namespace
+
+void Rasterizer::Keep(std::vector<Kept>& kept) const {
+  kept.resize(passCount_);
+  for (std::size_t k = 0; k < passCount_; ++k) {
+    const Pass& pass = passes_[k];
+    Kept& out = kept[k];
+    out.background = pass.background;
+    out.queued = pass.queued;
+    out.vertices = pass.vertices;
+    out.versions.resize(pass.queued.size());
+    out.hashes.resize(pass.queued.size());
+    for (std::size_t i = 0; i < pass.queued.size(); ++i) {
+      const Queued& q = pass.queued[i];
+      const Texture* texture = q.state.texture;
+      out.versions[i] = texture ? texture->Version() : 0;
+      // FNV-1a over the corners, the state and the texture's contents.
+      std::uint64_t hash = 1469598103934665603ull;
+      const auto mix = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t b = 0; b < size; ++b) hash = (hash ^ bytes[b]) * 1099511628211ull;
+      };
+      mix(pass.vertices.data() + q.firstVertex, sizeof(PolygonVertex) * q.count);
+      mix(&texture, sizeof(texture));
+      mix(&out.versions[i], sizeof(std::uint64_t));
+      const unsigned char flags[3] = {static_cast<unsigned char>(q.state.cull), q.state.depthTest,
+                                      q.state.depthWrite};
+      mix(flags, sizeof(flags));
+      out.hashes[i] = hash;
+    }
+  }
+}
+
+bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
+  if (kept_.size() != now.size() || now.empty() || now[0].background.mode == ClearMode::NOTHING ||
+      keptWidth_ != width_ || keptHeight_ != height_)
+    return false;
+  const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
+  changedMin_.assign(static_cast<std::size_t>(bands), std::numeric_limits<std::int32_t>::max());
+  changedMax_.assign(static_cast<std::size_t>(bands), std::numeric_limits<std::int32_t>::min());
+  // Marks the pixels a polygon may touch, with a pixel to spare on every side.
+  const auto mark = [&](const Kept& pass, std::size_t index) {
+    const Queued& q = pass.queued[index];
+    float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+    float minY = minX, maxY = maxX;
+    for (std::uint32_t c = 0; c < q.count; ++c) {
+      const PolygonVertex& v = pass.vertices[q.firstVertex + c];
+      minX = std::min(minX, v.x);
+      maxX = std::max(maxX, v.x);
+      minY = std::min(minY, v.y);
+      maxY = std::max(maxY, v.y);
+    }
+    const int x0 = std::clamp(static_cast<int>(std::floor(minX)) - 1, 0, width_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(maxX)) + 2, 0, width_);
+    const int y0 = std::clamp(static_cast<int>(std::floor(minY)) - 1, 0, height_ - 1);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(maxY)) + 1, 0, height_ - 1);
+    if (x0 >= x1) return;
+    for (int band = y0 / BAND_ROWS; band <= y1 / BAND_ROWS; ++band) {
+      const auto b = static_cast<std::size_t>(band);
+      changedMin_[b] = std::min(changedMin_[b], x0);
+      changedMax_[b] = std::max(changedMax_[b], x1);
+    }
+  };
+  const auto same = [](const Kept& a, std::size_t i, const Kept& b, std::size_t j) {
+    const Queued &p = a.queued[i], &q = b.queued[j];
+    return a.hashes[i] == b.hashes[j] && p.count == q.count && p.state.texture == q.state.texture &&
+           p.state.cull == q.state.cull && p.state.depthTest == q.state.depthTest &&
+           p.state.depthWrite == q.state.depthWrite && a.versions[i] == b.versions[j] &&
+           std::memcmp(a.vertices.data() + p.firstVertex, b.vertices.data() + q.firstVertex,
+                       sizeof(PolygonVertex) * p.count) == 0;
+  };
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> byHash;
+  std::vector<std::int64_t> match, tails, tailIndex, previous;
+  std::vector<bool> used, keptNew, keptOld;
+  for (std::size_t k = 0; k < now.size(); ++k) {
+    const Kept &before = kept_[k], &after = now[k];
+    if (!SameBackground(before.background, after.background)) return false;
+    // Each polygon of this frame is matched with the first unmatched equal one of the last frame.
+    byHash.clear();
+    for (std::uint32_t i = 0; i < before.queued.size(); ++i) byHash[before.hashes[i]].push_back(i);
+    used.assign(before.queued.size(), false);
+    match.assign(after.queued.size(), -1);
+    for (std::size_t j = 0; j < after.queued.size(); ++j) {
+      const auto found = byHash.find(after.hashes[j]);
+      if (found == byHash.end()) continue;
+      for (std::uint32_t i : found->second)
+        if (!used[i] && same(before, i, after, j)) {
+          used[i] = true;
+          match[j] = i;
+          break;
+        }
+    }
+    // The matched polygons that keep their order (the longest run of increasing last-frame
+    // indices) are unchanged; the rest moved in the draw order.
+    tails.clear();
+    tailIndex.clear();
+    previous.assign(after.queued.size(), -1);
+    for (std::size_t j = 0; j < after.queued.size(); ++j) {
+      if (match[j] < 0) continue;
+      const auto at = std::lower_bound(tails.begin(), tails.end(), match[j]) - tails.begin();
+      if (at > 0) previous[j] = tailIndex[static_cast<std::size_t>(at) - 1];
+      if (at == static_cast<std::ptrdiff_t>(tails.size())) {
+        tails.push_back(match[j]);
+        tailIndex.push_back(static_cast<std::int64_t>(j));
+      } else {
+        tails[static_cast<std::size_t>(at)] = match[j];
+        tailIndex[static_cast<std::size_t>(at)] = static_cast<std::int64_t>(j);
+      }
+    }
+    keptNew.assign(after.queued.size(), false);
+    keptOld.assign(before.queued.size(), false);
+    for (std::int64_t j = tailIndex.empty() ? -1 : tailIndex.back(); j >= 0;
+         j = previous[static_cast<std::size_t>(j)]) {
+      keptNew[static_cast<std::size_t>(j)] = true;
+      keptOld[static_cast<std::size_t>(match[static_cast<std::size_t>(j)])] = true;
+    }
+    for (std::size_t j = 0; j < after.queued.size(); ++j)
+      if (!keptNew[j]) mark(after, j);
+    for (std::size_t i = 0; i < before.queued.size(); ++i)
+      if (!keptOld[i]) mark(before, i);
+  }
+  changedBands_.clear();
+  double area = 0.0;
+  for (int band = 0; band < bands; ++band) {
+    const auto b = static_cast<std::size_t>(band);
+    if (changedMin_[b] >= changedMax_[b]) continue;
+    changedBands_.push_back(band);
+    area += static_cast<double>(changedMax_[b] - changedMin_[b]) *
+            (std::min(height_, (band + 1) * BAND_ROWS) - band * BAND_ROWS);
+  }
+  redrawnShare_ = area / (static_cast<double>(width_) * height_);
+  // Past half of the target a whole frame costs about the same and splits better between threads.
+  return redrawnShare_ <= 0.5;
 }
 
 }  // namespace engine

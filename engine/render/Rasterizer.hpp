@@ -62,6 +62,16 @@ class Rasterizer {
   // Draws the ended passes, in order, into the target (of the size given to Begin).
   void Execute(RenderTexture& target, ThreadPool& pool);
 
+  // Keeps what `target` shows between frames: a later Execute into it redraws only the bands, and
+  // within each its columns, that polygons changed, added, removed or reordered since the last
+  // Execute touch (a polygon is the same when its corners, state and texture contents are), or
+  // the whole target when most of it changed or the first pass draws over what is there. Null,
+  // or any other target, draws whole frames. Call it again with null first when anything else
+  // writes into the target.
+  void Retain(const RenderTexture* target);
+  // The share of the target's pixels the last Execute redrew.
+  double RedrawnShare() const { return redrawnShare_; }
+
  private:
   // One edge of a polygon's left or right side; at row y the bound is floor((c * y + d) / divisor),
   // negated on the left side. step and stepRemainder advance the quotient by one row exactly.
@@ -102,11 +112,25 @@ class Rasterizer {
     }
   };
 
+  // What a retained frame keeps of each pass to compare the next frame with.
+  struct Kept {
+    Background background;
+    std::vector<Queued> queued;
+    std::vector<PolygonVertex> vertices;
+    std::vector<std::uint64_t> versions;  // of each polygon's texture
+    std::vector<std::uint64_t> hashes;
+  };
+
   // Sets up a queued polygon of the pass into its Prepared slot and its edges.
   void Setup(Pass& pass, std::size_t index) const;
-  void DrawBand(const Pass& pass, int band, Scratch& scratch, RenderTexture& target) const;
-  void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, Scratch& scratch,
-                   bool depthOnly) const;
+  // Columns x0..x1-1 of the band.
+  void DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch, RenderTexture& target) const;
+  void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, int x0, int x1,
+                   Scratch& scratch, bool depthOnly) const;
+  // This frame's passes as kept, and from them and the last frame's the columns of each band that
+  // changed; false when the whole target is to be drawn.
+  void Keep(std::vector<Kept>& kept) const;
+  bool FindChanges(const std::vector<Kept>& now);
   // Splits the bands into contiguous runs for `threads` participants (one run when alone); run r is
   // bands runStart_[r]..runStart_[r + 1]-1.
   void SplitBands(int bands, int threads);
@@ -121,6 +145,14 @@ class Rasterizer {
   std::vector<std::pair<std::size_t, std::size_t>> setupChunks_;  // pass, first polygon
   std::vector<double> bandWork_;
   std::vector<int> runStart_;
+  // The retained target, the last frame drawn into it (empty when there is none to build on) and,
+  // for an Execute that redraws part of it, the changed columns of each band.
+  const RenderTexture* retained_ = nullptr;
+  std::vector<Kept> kept_, keeping_;
+  int keptWidth_ = 0, keptHeight_ = 0;
+  std::vector<std::int32_t> changedMin_, changedMax_;
+  std::vector<int> changedBands_;
+  double redrawnShare_ = 1.0;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/render/RenderSystem.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Drawable.hpp"
 #include "engine/render/Material.hpp"
@@ -19,6 +22,10 @@ RenderSystem::RenderSystem(int threads) : renderer_(threads), previous_(current)
 
 RenderSystem::~RenderSystem() {
   if (current == this) current = previous_;
+  if (frameTimesPath_.empty()) return;
+  std::ofstream out(frameTimesPath_);
+  for (const FrameTime& t : frameTimes_) out << t.frame << ' ' << t.milliseconds << ' ' << t.redrawn << '\n';
+  if (!out) Log::Error("The frame times could not be written to " + frameTimesPath_);
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -47,16 +54,38 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::RenderScreen() {
-  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height())
+  const auto start = std::chrono::steady_clock::now();
+  if (screen_.Width() != engine::Screen::Width() || screen_.Height() != engine::Screen::Height()) {
     screen_.Resize(engine::Screen::Width(), engine::Screen::Height());
+    renderer_.Retain(nullptr);
+  }
+  // Each frame redraws only what changed on the screen since the last.
+  renderer_.Retain(&screen_);
   // The camera's pass and the overlays' are set up and drawn together by the render threads.
   renderer_.BeginFrame();
-  if (Camera* main = Camera::Main())
+  if (Camera* main = Camera::Main()) {
     RenderCamera(*main, screen_);
-  else
+  } else {
+    renderer_.Retain(nullptr);
     screen_.Clear(BLACK);
+  }
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
   renderer_.EndFrame();
+  if (!frameTimesPath_.empty())
+    frameTimes_.push_back(
+        {Runtime::Current().GetClock().frameCount,
+         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+         renderer_.RedrawnShare()});
+}
+
+bool RenderSystem::RecordScreen(const std::string& path, std::string& error) {
+  FrameRecording recording;
+  recording.width = engine::Screen::Width();
+  recording.height = engine::Screen::Height();
+  renderer_.Record(&recording);
+  RenderScreen();
+  renderer_.Record(nullptr);
+  return recording.Save(path, error);
 }
 
 }  // namespace engine

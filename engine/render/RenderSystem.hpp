@@ -3,6 +3,8 @@
 // camera into the screen framebuffer, then the overlays (the widget canvas) over it.
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
@@ -29,6 +31,12 @@ class RenderSystem : public System {
   // Whether every frame draws the screen (a window does; a headless run draws it only when a
   // picture of it is asked for, since nothing else looks at it).
   bool renderScreenEveryFrame = true;
+  // Keeps how long each drawing of the screen took and writes it, when the render system goes, to
+  // `path`: one "FRAME MILLISECONDS REDRAWN" line per drawn frame (REDRAWN: the share of the
+  // screen drawn again, see Rasterizer::Retain), for the frame-time benches.
+  void RecordFrameTimes(std::string path) { frameTimesPath_ = std::move(path); }
+  // Draws the screen now and saves its passes as a FrameRecording at `path`.
+  bool RecordScreen(const std::string& path, std::string& error);
   // Draws what `camera` sees into `target`.
   void RenderCamera(const Camera& camera, RenderTexture& target);
   void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
@@ -42,6 +50,13 @@ class RenderSystem : public System {
   DrawList list_;
   std::vector<Overlay> overlays_;
   RenderSystem* previous_ = nullptr;
+  std::string frameTimesPath_;
+  struct FrameTime {
+    long frame;
+    double milliseconds;
+    double redrawn;
+  };
+  std::vector<FrameTime> frameTimes_;
 };
 
 // Registers the render components and the sprite, texture, material and render-texture assets.

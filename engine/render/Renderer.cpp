@@ -26,7 +26,7 @@ void Renderer::Threads(int threads) {
 
 void Renderer::SubmitPolygon(PolygonVertex* corners, int count, const PolygonState& state, bool canvas) {
   if (canvas) {
-    rasterizer_.AddPolygon(corners, count, state);
+    AddPolygon(corners, count, state);
     return;
   }
   // Whole polygons behind the near plane, past the far plane or beside the view are skipped before
@@ -66,7 +66,12 @@ void Renderer::SubmitPolygon(PolygonVertex* corners, int count, const PolygonSta
          c.b * q,
          c.a * q};
   }
-  rasterizer_.AddPolygon(v, count, state);
+  AddPolygon(v, count, state);
+}
+
+void Renderer::AddPolygon(const PolygonVertex* corners, int count, const PolygonState& state) {
+  rasterizer_.AddPolygon(corners, count, state);
+  if (recordingPass_) recording_->Add(corners, count, state);
 }
 
 void Renderer::Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
@@ -138,10 +143,14 @@ void Renderer::BeginPass(RenderTexture& target) {
   targetHeight_ = target.Height();
   rasterizer_.Begin(targetWidth_, targetHeight_);
   pending_ = &target;
+  recordingPass_ = recording_ && recording_->width == targetWidth_ && recording_->height == targetHeight_;
+  if (recordingPass_) recording_->BeginPass();
 }
 
 void Renderer::EndPass(const Background& background) {
   rasterizer_.End(background);
+  if (recordingPass_) recording_->EndPass(background);
+  recordingPass_ = false;
   if (!batching_) Flush();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/render/CameraParams.hpp"
 #include "engine/render/DrawList.hpp"
+#include "engine/render/FrameRecording.hpp"
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/ThreadPool.hpp"
@@ -38,11 +39,18 @@ class Renderer {
   // the lists use must live until then.
   void BeginFrame();
   void EndFrame();
+  // Keeps what `target` shows between frames and redraws only what changed (Rasterizer::Retain);
+  // null stops. Call it with null first when anything else writes into the target.
+  void Retain(const RenderTexture* target) { rasterizer_.Retain(target); }
+  double RedrawnShare() const { return rasterizer_.RedrawnShare(); }
+  // While set, the passes into targets of the recording's size are also kept in it; null stops.
+  void Record(FrameRecording* recording) { recording_ = recording; }
 
  private:
   void Submit(const DrawItem& item, const glm::mat4& viewProjection, bool canvas,
               std::span<const Vertex> vertices);
   void SubmitPolygon(PolygonVertex* corners, int count, const PolygonState& state, bool canvas);
+  void AddPolygon(const PolygonVertex* corners, int count, const PolygonState& state);
   // Starts a pass into the target, drawing what waits for another target first.
   void BeginPass(RenderTexture& target);
   void EndPass(const Background& background);
@@ -56,6 +64,8 @@ class Renderer {
   int targetHeight_ = 0;
   bool batching_ = false;
   RenderTexture* pending_ = nullptr;  // the target of the passes waiting to be drawn
+  FrameRecording* recording_ = nullptr;
+  bool recordingPass_ = false;
 };
 
 }  // namespace engine

@@ -160,6 +160,11 @@ void ScalarAffineSpan(const ShadeParams& params, std::uint32_t* acc, const float
   TexturedAffineScalar(params, acc, depth, y, x0, x1);
 }
 
+void ScalarGenericSpan(const ShadeParams& params, std::uint32_t* acc, const float* depth, int y, int x0,
+                       int x1) {
+  GenericScalar(params, acc, depth, y, x0, x1);
+}
+
 void ScalarResolve(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background) {
   if (background)
     ResolveSolidScalar(acc, dst, x0, x1, *background);
@@ -177,7 +182,7 @@ SpanKernels::SpanFn SpanKernels::Select(ShadeKind kind) {
       case ShadeKind::TEXTURED_PERSPECTIVE:
         return simd->perspective;
       case ShadeKind::GENERIC:
-        return GenericScalar;
+        return simd->generic;
     }
   }
   switch (kind) {

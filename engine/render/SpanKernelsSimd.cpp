@@ -407,6 +407,139 @@ void Perspective(const ShadeParams& p, std::uint32_t* acc, const float*, int y, 
   }
 }
 
+// Vertex colours, depth tests and either mapping, a vector of pixels at a time: the float and
+// integer steps of the scalar generic kernel, lane by lane.
+
+// SpanKernels::ColorFactor on every lane: (c * 256 + 0.5) clamped to 0..256 (NaN to 0), truncated.
+HWY_INLINE VU ColorFactors(VF c) {
+  const DF df;
+  VF v = hn::Add(hn::Mul(c, hn::Set(df, 256.0f)), hn::Set(df, 0.5f));
+  v = hn::IfThenElseZero(hn::Gt(v, hn::Zero(df)), v);
+  v = hn::Min(v, hn::Set(df, 256.0f));
+  return hn::BitCast(DU(), hn::ConvertTo(DI(), v));
+}
+
+// Bilinear samples at 1/64-texel positions (tx, ty) times per-lane factors f, as pairs.
+HWY_INLINE void SamplePairs(const ShadeParams& p, VI tx, VI ty, const VU f[4], VU& srcEven, VU& srcOdd) {
+  const DU d;
+  const DI di;
+  const VI index = hn::Add(hn::Mul(hn::ShiftRight<6>(ty), hn::Set(di, p.stride)), hn::ShiftRight<6>(tx));
+  VU lowLeft, lowRight, highLeft, highRight;
+  Fetch(p.texels, p.stride, index, lowLeft, lowRight, highLeft, highRight);
+  const VU m63 = hn::Set(d, 63u), m64 = hn::Set(d, 64u), field = hn::Set(d, 0xFFFFu);
+  const VU wx = hn::And(hn::BitCast(d, tx), m63), wy = hn::And(hn::BitCast(d, ty), m63);
+  const VU ix = hn::Sub(m64, wx), iy = hn::Sub(m64, wy);
+  const VU topEven = hn::Add(hn::Mul(EvenPair(lowLeft), ix), hn::Mul(EvenPair(lowRight), wx));
+  const VU topOdd = hn::Add(hn::Mul(OddPair(lowLeft), ix), hn::Mul(OddPair(lowRight), wx));
+  const VU bottomEven = hn::Add(hn::Mul(EvenPair(highLeft), ix), hn::Mul(EvenPair(highRight), wx));
+  const VU bottomOdd = hn::Add(hn::Mul(OddPair(highLeft), ix), hn::Mul(OddPair(highRight), wx));
+  const auto channel = [&](VU top, VU bottom, VU factor) {
+    return Vertical<Tint::COLOURED>(top, bottom, hn::Mul(iy, factor), hn::Mul(wy, factor));
+  };
+  const VU r = channel(hn::And(topEven, field), hn::And(bottomEven, field), f[0]);
+  const VU b = channel(hn::ShiftRight<16>(topEven), hn::ShiftRight<16>(bottomEven), f[2]);
+  const VU g = channel(hn::And(topOdd, field), hn::And(bottomOdd, field), f[1]);
+  const VU alpha = channel(hn::ShiftRight<16>(topOdd), hn::ShiftRight<16>(bottomOdd), f[3]);
+  srcEven = hn::Or(r, hn::ShiftLeft<16>(b));
+  srcOdd = hn::Or(g, hn::ShiftLeft<16>(alpha));
+}
+
+// The affine texel position of the lanes, clamped and in 1/64 texels; s is the 16.16 position.
+HWY_INLINE VI AffineT6(VI s, VI high) {
+  return hn::ShiftRight<10>(hn::Min(hn::Max(s, hn::Set(DI(), 512)), high));
+}
+
+void Generic(const ShadeParams& p, std::uint32_t* acc, const float* depth, int y, int x0, int x1) {
+  const DU d;
+  const DI di;
+  const DF df;
+  const int n = static_cast<int>(hn::Lanes(d));
+  // Affine positions are stepped in 32-bit lanes, exact while the span stays well inside them.
+  const bool affine = p.textured && !p.perspective;
+  std::int64_t sx = 0, sy = 0;
+  if (affine) {
+    sx = p.sxA * x0 + p.sxB * y + p.sxC;
+    sy = p.syA * x0 + p.syB * y + p.syC;
+    const std::int64_t last = (x1 - x0 + n - 1) / n * n - 1;
+    const auto safe = [](std::int64_t v) { return v >= -LANE_SAFE && v <= LANE_SAFE; };
+    if (!safe(sx) || !safe(sx + p.sxA * last) || !safe(sy) || !safe(sy + p.syA * last) || !safe(p.sxA * n) ||
+        !safe(p.syA * n)) {
+      ScalarGenericSpan(p, acc, depth, y, x0, x1);
+      return;
+    }
+  }
+  const bool depthTest = p.depthTest && depth;
+  const float fy = static_cast<float>(y);
+  const VF qRow = hn::Set(df, p.q.b * fy + p.q.c), uRow = hn::Set(df, p.uq.b * fy + p.uq.c),
+           vRow = hn::Set(df, p.vq.b * fy + p.vq.c), zRow = hn::Set(df, p.depth.b * fy + p.depth.c);
+  const VF qa = hn::Set(df, p.q.a), ua = hn::Set(df, p.uq.a), va = hn::Set(df, p.vq.a),
+           za = hn::Set(df, p.depth.a);
+  VF colorA[4], colorRow[4];
+  VU factor[4];
+  for (int c = 0; c < 4; ++c) {
+    colorA[c] = hn::Set(df, p.color[c].a);
+    colorRow[c] = hn::Set(df, p.color[c].b * fy + p.color[c].c);
+    factor[c] = hn::Set(d, p.factor[c]);
+  }
+  const VF one = hn::Set(df, 1.0f), half = hn::Set(df, 0.5f);
+  const VF highXf = hn::Set(df, static_cast<float>(p.width)),
+           highYf = hn::Set(df, static_cast<float>(p.height));
+  const VI lane = hn::Iota(di, 0);
+  VI px = hn::Add(hn::Set(di, static_cast<std::int32_t>(sx)),
+                  hn::Mul(lane, hn::Set(di, static_cast<std::int32_t>(p.sxA))));
+  VI py = hn::Add(hn::Set(di, static_cast<std::int32_t>(sy)),
+                  hn::Mul(lane, hn::Set(di, static_cast<std::int32_t>(p.syA))));
+  const VI stepX = hn::Set(di, static_cast<std::int32_t>(p.sxA * n));
+  const VI stepY = hn::Set(di, static_cast<std::int32_t>(p.syA * n));
+  const VI highX = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.width)));
+  const VI highY = hn::Set(di, static_cast<std::int32_t>(AffineHigh(p.height)));
+  const VU alphaBits = hn::Set(d, OPAQUE);
+  VI xi = hn::Add(hn::Set(di, x0), lane);
+  for (int x = x0; x < x1;
+       x += n, xi = hn::Add(xi, hn::Set(di, n)), px = hn::Add(px, stepX), py = hn::Add(py, stepY)) {
+    const VU a = LoadAcc(acc + x);
+    const int valid = x1 - x;
+    // The lanes that take a sample: inside the span, not yet opaque, and passing the depth test.
+    auto draw = hn::AndNot(hn::RebindMask(d, hn::Eq(hn::And(a, alphaBits), alphaBits)),
+                           hn::FirstN(d, static_cast<std::size_t>(valid < n ? valid : n)));
+    const VF fx = hn::ConvertTo(df, xi);
+    if (depthTest) {
+      // The depth row has no padding: the last group reads a copy.
+      HWY_ALIGN float tail[HWY_LANES(float)] = {};
+      const float* row = depth + x;
+      if (valid < n) {
+        std::memcpy(tail, row, sizeof(float) * static_cast<std::size_t>(valid));
+        row = tail;
+      }
+      const VF z = hn::Add(hn::Mul(za, fx), zRow);
+      draw = hn::And(draw, hn::RebindMask(d, hn::Le(z, hn::LoadU(df, row))));
+    }
+    if (hn::AllFalse(d, draw)) continue;
+    const VF rq = p.perspective ? hn::Div(one, hn::Add(hn::Mul(qa, fx), qRow)) : one;
+    VU f[4] = {factor[0], factor[1], factor[2], factor[3]};
+    if (p.gouraud)
+      for (int c = 0; c < 4; ++c) {
+        const VF value = hn::Add(hn::Mul(colorA[c], fx), colorRow[c]);
+        f[c] = ColorFactors(p.perspective ? hn::Mul(value, rq) : value);
+      }
+    VU srcEven, srcOdd;
+    if (!p.textured) {
+      // SolidFromFactors: (255 * f) >> 8 per channel.
+      const VU m255 = hn::Set(d, 255u);
+      const auto solid = [&](VU factorOf) { return hn::ShiftRight<8>(hn::Mul(factorOf, m255)); };
+      srcEven = hn::Or(solid(f[0]), hn::ShiftLeft<16>(solid(f[2])));
+      srcOdd = hn::Or(solid(f[1]), hn::ShiftLeft<16>(solid(f[3])));
+    } else if (p.perspective) {
+      const VI tx = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(ua, fx), uRow), rq), half), highXf);
+      const VI ty = PerspectiveT6(hn::Add(hn::Mul(hn::Add(hn::Mul(va, fx), vRow), rq), half), highYf);
+      SamplePairs(p, tx, ty, f, srcEven, srcOdd);
+    } else {
+      SamplePairs(p, AffineT6(px, highX), AffineT6(py, highY), f, srcEven, srcOdd);
+    }
+    hn::StoreU(hn::IfThenElse(draw, UnderPairs(a, srcEven, srcOdd), a), d, acc + x);
+  }
+}
+
 // Whole vectors only: the target row has no padding, and the pixels past x1 may belong to another
 // band's thread.
 void Resolve(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background) {
@@ -447,7 +580,7 @@ constexpr const char* TargetName() {
 }
 
 extern const SimdKernels TABLE;
-constexpr SimdKernels TABLE{TargetName(), Solid, Affine, Perspective, Resolve};
+constexpr SimdKernels TABLE{TargetName(), Solid, Affine, Perspective, Generic, Resolve};
 
 }  // namespace HWY_NAMESPACE
 }  // namespace engine

@@ -11,6 +11,7 @@ struct SimdKernels {
   SpanKernels::SpanFn solid;
   SpanKernels::SpanFn affine;
   SpanKernels::SpanFn perspective;
+  SpanKernels::SpanFn generic;
   // background is null for ResolveOver.
   void (*resolve)(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background);
 };
@@ -19,6 +20,8 @@ struct SimdKernels {
 // 32-bit lanes, and the pixels of a resolve past the last whole vector.
 void ScalarAffineSpan(const ShadeParams& params, std::uint32_t* acc, const float* depth, int y, int x0,
                       int x1);
+void ScalarGenericSpan(const ShadeParams& params, std::uint32_t* acc, const float* depth, int y, int x0,
+                       int x1);
 void ScalarResolve(std::uint32_t* acc, std::uint32_t* dst, int x0, int x1, const std::uint32_t* background);
 
 // The tables this processor runs, best first; none when SIMD was left out of the build.

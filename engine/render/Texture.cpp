@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -43,7 +44,14 @@ void* PngRealloc(void* block, std::size_t size) {
 #include <stb/stb_image_write.h>
 
 namespace engine {
+
 namespace {
+// Versions are unique across every texture, so that a texture and a version name one content even
+// when a texture takes the place of another.
+std::uint64_t NextVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 static_assert(sizeof(Color32) == 4, "the working copy is read as RGBA bytes");
 
@@ -208,7 +216,7 @@ void Texture::Adopt(const std::uint8_t* rgba, int width, int height, bool topFir
 }
 
 void Texture::Apply() {
-  ++version_;
+  version_ = NextVersion();
   if (Empty()) {
     texels_.clear();
     spans_.clear();
@@ -280,7 +288,7 @@ bool Texture::LoadPngFromMemory(std::span<const std::uint8_t> bytes, std::string
   std::vector<Color32>().swap(pixels_);
   Adopt(data, w, h, true);
   stbi_image_free(data);
-  ++version_;
+  version_ = NextVersion();
   return true;
 }
 

@@ -52,7 +52,8 @@ class Texture {
   // 0..MAX_SIZE), and applies it.
   void Resize(int width, int height, Color32 fill = {});
 
-  // Turns pending edits into the sampled texels, lets go of the working copy and advances Version().
+  // Turns pending edits into the sampled texels, lets go of the working copy and advances Version(),
+  // which names the contents: no two contents of any textures share one.
   void Apply();
   std::uint64_t Version() const { return version_; }
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "RenderTestSupport.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Font.hpp"
+#include "engine/render/FrameRecording.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanKernels.hpp"
 #include "engine/render/Sprite.hpp"
@@ -464,6 +468,164 @@ TEST(Determinism, EverySimdTargetMatchesTheScalarKernelsExactly) {
   }
   SpanKernels::UseSimd(true);
   EXPECT_STREQ(SpanKernels::SimdTarget(), targets.front().c_str());
+}
+
+TEST(FrameRecording, AReplayedRecordingDrawsTheFrameItRecordedAndDamagedFilesAreRefused) {
+  BusyScene scene;
+  RenderTexture target(173, 131), other(40, 30);
+  Renderer renderer(2);
+  FrameRecording recording;
+  recording.width = 173;
+  recording.height = 131;
+  renderer.Record(&recording);
+  renderer.BeginFrame();
+  renderer.Render(scene.camera, scene.world, target);
+  renderer.Render(scene.camera, scene.world, other);  // another size: not recorded
+  renderer.RenderCanvas(scene.canvas, target);
+  renderer.EndFrame();
+  renderer.Record(nullptr);
+  ASSERT_EQ(recording.passes.size(), 2u);
+
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scrapbeat-recording-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "busy.frame").string();
+  std::string error;
+  ASSERT_TRUE(recording.Save(path, error)) << error;
+  FrameRecording loaded;
+  ASSERT_TRUE(loaded.Load(path, error)) << error;
+  Rasterizer rasterizer;
+  ThreadPool pool(3);
+  RenderTexture replayed(173, 131);
+  loaded.Replay(rasterizer);
+  rasterizer.Execute(replayed, pool);
+  EXPECT_TRUE(Pixels(replayed) == Pixels(target));
+
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), std::string("not a recording")}) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+    error.clear();
+    EXPECT_FALSE(loaded.Load(path, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// Random sequences of changes between frames (items moved, turned, tinted, shown, hidden and
+// reordered, a texture repainted, the camera moved, the background changed, the canvas changed):
+// a renderer that keeps its target and redraws only what changed gives, every frame, exactly the
+// pixels of a whole redraw.
+TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  auto quadrants = test::Quadrants(24);
+  auto paint = std::make_shared<Texture>(16, 16, Color32{90, 160, 220, 200});
+  struct Item {
+    glm::vec3 position;
+    float angle;
+    Color tint;
+    bool shown = true;
+    bool painted = false;  // samples the repainted texture
+    bool depth = false;    // writes and tests depth
+  };
+  std::vector<Item> items;
+  for (int i = 0; i < 14; ++i)
+    items.push_back({{4.0f * u(random), 3.0f * u(random), u(random)},
+                     180.0f * u(random),
+                     {1.0f, 1.0f, 1.0f, i % 4 == 0 ? 0.6f : 1.0f},
+                     true,
+                     i % 3 == 0,
+                     i % 5 == 0});
+  Mesh mesh;
+  mesh.vertices = {{-1.5f, -1, 0}, {1.5f, -1, 0}, {0, 1.5f, 0}};
+  mesh.colors = {{1, 0, 0, 0.5f}, {0, 1, 0, 0.8f}, {0, 0, 1, 1}};
+  mesh.triangles = {0, 2, 1};
+  CameraParams camera;
+  camera.fieldOfView = 50.0f;
+  camera.world = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -9.0f));
+  camera.backgroundColor = {0.9f, 0.85f, 0.7f, 1.0f};
+  float canvasX = 10.0f;
+
+  RenderTexture kept(97, 83);
+  Renderer renderer(2);
+  renderer.Retain(&kept);
+  int partial = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    const int changes = static_cast<int>(random() % 3);
+    for (int c = 0; c < changes; ++c) {
+      Item& item = items[random() % items.size()];
+      switch (random() % 9) {
+        case 0:
+          item.position += glm::vec3(0.3f * u(random), 0.3f * u(random), 0.0f);
+          break;
+        case 1:
+          item.angle += 20.0f * u(random);
+          break;
+        case 2:
+          item.tint = {1.0f, 0.5f + 0.5f * std::abs(u(random)), 1.0f, item.tint.a};
+          break;
+        case 3:
+          item.shown = !item.shown;
+          break;
+        case 4:
+          // Reordered: swaps places in the draw order with an item it overlaps.
+          for (Item& other : items)
+            if (&other != &item && glm::distance(other.position, item.position) < 1.5f) {
+              std::swap(item, other);
+              break;
+            }
+          break;
+        case 5:
+          paint->SetPixel32(static_cast<int>(random() % 16), static_cast<int>(random() % 16),
+                            {250, 40, 40, 255});
+          paint->Apply();
+          break;
+        case 6:
+          if (random() % 4 == 0)
+            camera.world = glm::translate(camera.world, glm::vec3(0.2f * u(random), 0, 0));
+          break;
+        case 7:
+          if (random() % 4 == 0) camera.backgroundColor.g = 0.8f + 0.1f * u(random);
+          break;
+        default:
+          canvasX += 4.0f * u(random);
+      }
+    }
+    DrawList world, canvas;
+    for (const Item& item : items) {
+      if (!item.shown) continue;
+      DrawOptions options;
+      options.depthTest = options.depthWrite = item.depth;
+      const Sprite sprite = Sprite::FromTexture(item.painted ? paint : quadrants, {0.5f, 0.5f}, 12.0f);
+      world.AddSprite(sprite, Placement(item.position, item.angle), item.tint, false, false, options);
+    }
+    world.AddMesh(mesh, Placement(items[0].position), nullptr, WHITE);
+    canvas.AddQuads(std::vector<Vertex>{At(canvasX, 5, WHITE), At(canvasX + 20, 5, WHITE),
+                                        At(canvasX + 20, 15, WHITE), At(canvasX, 15, WHITE)},
+                    nullptr, {0.2f, 0.1f, 0.3f, 0.7f});
+    // Two overlapping opaque quads that trade places in the draw order now and then.
+    const bool swapped = frame % 7 == 3;
+    for (const float x : {swapped ? 70.0f : 60.0f, swapped ? 60.0f : 70.0f})
+      canvas.AddQuads(std::vector<Vertex>{At(x, 50), At(x + 15, 50), At(x + 15, 65), At(x, 65)}, nullptr,
+                      x < 65.0f ? Color{0.9f, 0.2f, 0.2f, 1.0f} : Color{0.2f, 0.2f, 0.9f, 1.0f});
+    renderer.BeginFrame();
+    renderer.Render(camera, world, kept);
+    renderer.RenderCanvas(canvas, kept);
+    renderer.EndFrame();
+    partial += renderer.RedrawnShare() < 0.5;
+
+    RenderTexture whole(97, 83);
+    Renderer fresh(1);
+    fresh.Render(camera, world, whole);
+    fresh.RenderCanvas(canvas, whole);
+    ASSERT_TRUE(Pixels(kept) == Pixels(whole)) << "frame " << frame;
+  }
+  // Most frames change a small part of the target.
+  EXPECT_GT(partial, 50);
 }
 
 TEST(Sprite, OutlineDrawsWhatTheFullRectangleDraws) {

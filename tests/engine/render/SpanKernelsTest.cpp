@@ -1,6 +1,7 @@
 // The SIMD kernels of every instruction set this processor runs, against the scalar kernels, on
 // random spans: short and long, inside and across the texture's edges, white, grey and coloured
-// tints, over empty, opaque and partly covered pixels.
+// tints, vertex colours (in and out of range) with and without texture, perspective and depth
+// tests, over empty, opaque and partly covered pixels.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -71,7 +72,27 @@ struct Fixture {
     p.q = {Uniform(-0.004f, 0.004f), Uniform(-0.004f, 0.004f), q};
     p.uq = {static_cast<float>(scale) * q, Uniform(-0.3f, 0.3f), static_cast<float>(start) * q};
     p.vq = {Uniform(-0.3f, 0.3f), Uniform(-0.3f, 0.3f), Uniform(-5.0f, 25.0f) * q};
+    if (kind == ShadeKind::GENERIC) {
+      const std::uint32_t flags = Next(random);
+      p.textured = (flags & 1) != 0;
+      p.perspective = (flags & 2) != 0;
+      p.gouraud = (flags & 4) != 0;
+      p.depthTest = (flags & 8) != 0;
+      if (!p.perspective) p.q = {0.0f, 0.0f, 1.0f};
+      // Colours a little past 0..1 at the ends of the row, so that the factors clamp.
+      for (Plane& c : p.color)
+        c = {Uniform(-0.03f, 0.03f), Uniform(-0.05f, 0.05f),
+             Uniform(-0.2f, 1.2f) * (p.perspective ? q : 1.0f)};
+      p.depth = {Uniform(-0.01f, 0.01f), Uniform(-0.01f, 0.01f), Uniform(0.2f, 0.8f)};
+    }
     return p;
+  }
+
+  // A depth row of exactly the row's pixels, as the rasterizer's has no padding.
+  std::vector<float> Depth() {
+    std::vector<float> depth(ROW);
+    for (float& z : depth) z = Uniform(0.0f, 1.0f);
+    return depth;
   }
 
   std::vector<std::uint32_t> Row() {
@@ -87,21 +108,22 @@ TEST(SpanKernels, EverySimdTargetMatchesTheScalarKernelsOnRandomSpans) {
   const std::vector<std::string> targets = SpanKernels::SimdTargets();
   if (targets.empty()) GTEST_SKIP() << "no SIMD kernels on this processor";
   Fixture f;
-  for (int trial = 0; trial < 600; ++trial) {
-    const auto kind = static_cast<ShadeKind>(trial % 3);
+  for (int trial = 0; trial < 1200; ++trial) {
+    const auto kind = static_cast<ShadeKind>(trial % 4);
     const ShadeParams p = f.Params(kind);
     const std::vector<std::uint32_t> start = f.Row();
+    const std::vector<float> depth = f.Depth();
     const int x0 = static_cast<int>(Next(f.random) % ROW);
     const int x1 = std::min(ROW, x0 + 1 + static_cast<int>(Next(f.random) % (trial % 4 == 0 ? 4 : ROW)));
     const int y = static_cast<int>(Next(f.random) % 40) - 10;
     SpanKernels::UseSimd(false);
     std::vector<std::uint32_t> expected = start;
-    SpanKernels::Select(kind)(p, expected.data(), nullptr, y, x0, x1);
+    SpanKernels::Select(kind)(p, expected.data(), depth.data(), y, x0, x1);
     for (const std::string& target : targets) {
       ASSERT_TRUE(SpanKernels::UseSimdTarget(target));
       std::vector<std::uint32_t> row = start;
-      SpanKernels::Select(kind)(p, row.data(), nullptr, y, x0, x1);
-      ASSERT_EQ(row, expected) << target << " kind " << trial % 3 << " trial " << trial << " span " << x0
+      SpanKernels::Select(kind)(p, row.data(), depth.data(), y, x0, x1);
+      ASSERT_EQ(row, expected) << target << " kind " << trial % 4 << " trial " << trial << " span " << x0
                                << ".." << x1;
     }
   }
