@@ -3,7 +3,7 @@ and colour blobs of the loading screen. Renders them with rsvg-convert (Debian p
 librsvg2-bin) into OUT_DIR: icon-192.png, icon-512.png, icon-maskable-512.png (the letter inside
 the middle 80 % that any mask shape keeps) and apple-touch-icon.png (180 px, opaque).
 
-usage: python3 tools/art/icons.py OUT_DIR
+usage: python3 -m tools.art.icons OUT_DIR   (from the repository's root)
 """
 
 import copy
@@ -13,12 +13,10 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-sys.dont_write_bytecode = True
+from tools.common import png as pngcodec
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-
-import pngtools  # noqa: E402
 
 SVG = "http://www.w3.org/2000/svg"
 LOGO = os.path.join(ROOT, "content", "art", "svg", "UI", "Logo.svg")
@@ -58,7 +56,7 @@ def render(text, png):
     finally:
         os.unlink(f.name)
     with open(png, "wb") as out:
-        out.write(pngtools.tidy(data))
+        out.write(pngcodec.tidy(data))
 
 
 def bounds(body, defs):
@@ -67,8 +65,8 @@ def bounds(body, defs):
         probe = os.path.join(tmp, "probe.png")
         render(document(600, f'<g transform="translate(300 400)">{body}</g>', defs), probe)
         with open(probe, "rb") as f:
-            width, _, rows = pngtools.read_rgba(f.read())
-    alpha = pngtools.alpha_rows(rows)
+            width, _, rows = pngcodec.read_rgba(f.read())
+    alpha = pngcodec.alpha_rows(rows)
     ys = [y for y, row in enumerate(alpha) if max(row) >= 128]
     xs = [x for row in alpha for x, a in enumerate(row) if a >= 128]
     return min(xs) - 300, min(ys) - 400, max(xs) + 1 - 300, max(ys) + 1 - 400
