@@ -4,29 +4,17 @@
 // and a Lighthouse run (mobile, simulated throttling) of each.
 //
 //   node bench/web/phone.mjs NAME=SITE_DIR [NAME=SITE_DIR ...]   (after `npm ci` in bench/web)
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { serve } from '../../tools/sitepack/serve.mjs';
 import lighthouse from 'lighthouse';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function serve(site) {
-  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0'],
-                       { stdio: ['ignore', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (text) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', () => reject(new Error('the server stopped')));
-  });
-  return { server, url };
-}
 
 // The menu takes taps: the game's dump says so.
 function menuReady(page) {

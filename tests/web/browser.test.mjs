@@ -6,11 +6,12 @@
 // key, and saves screenshots. Prints the first-frame time and the frame costs.
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+
+import { serve } from '../../tools/sitepack/serve.mjs';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
@@ -20,19 +21,6 @@ const restSize = statSync(path.join(site, 'rest.pack.gz')).size;
 
 function fail(message) {
   throw new Error(message);
-}
-
-async function serve() {
-  const server = spawn('python3', [path.join(import.meta.dirname, '../../tools/sitepack/serve.py'), site, '0', '--control'],
-                       { stdio: ['pipe', 'pipe', 'inherit'] });
-  const url = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (text) => {
-      const found = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(text));
-      if (found) resolve(found[0]);
-    });
-    server.on('exit', () => reject(new Error('the server stopped')));
-  });
-  return { server, url };
 }
 
 // The game's state dump, as the headless harness writes it.
@@ -251,7 +239,7 @@ async function open(browser, url, size) {
 }
 
 async function main() {
-  const { server, url } = await serve();
+  const { server, url } = await serve(site, { control: true });
   const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-chromium-'));
   const args = ['--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
