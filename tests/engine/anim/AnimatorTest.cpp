@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -185,7 +186,7 @@ TEST(AnimationAsset, InvalidDescriptionsAreRefusedWithAReason) {
 }
 
 TEST(AnimationAsset, LoadsFromTheStoreIntoATemplatesAnimator) {
-  auto dir = std::filesystem::temp_directory_path() / "scrapbeat-anim-test";
+  auto dir = std::filesystem::temp_directory_path() / ("scrapbeat-anim-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "Animations");
   std::ofstream(dir / "Animations/Box.json") << BOX;
   std::ofstream(dir / "Animations/Cut.json") << R"({"states": {"A": )";

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <complex>
@@ -259,8 +260,11 @@ TEST(AudioClipWav, EveryTruncationIsAnErrorAndCorruptionNeverCrashes) {
 }
 
 TEST(AudioClipFile, LoadsFromAPathAndReportsAMissingFile) {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "scrapbeat-audio-test-Click.wav";
+  // The clip is named after its file.
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("scrapbeat-audio-test-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "Click.wav";
   const Bytes wav = MakeWav({}, Pcm16({1000, -1000}));
   {
     std::ofstream(path, std::ios::binary)
@@ -268,9 +272,9 @@ TEST(AudioClipFile, LoadsFromAPathAndReportsAMissingFile) {
   }
   std::string error;
   auto clip = AudioClip::FromFile(path, 8000, error);
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
   ASSERT_NE(clip, nullptr) << error;
-  EXPECT_EQ(clip->Name(), "scrapbeat-audio-test-Click");
+  EXPECT_EQ(clip->Name(), "Click");
   EXPECT_EQ(clip->Samples(), 2);
 
   EXPECT_EQ(AudioClip::FromFile(path, 8000, error), nullptr);

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSink.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -63,7 +64,8 @@ TEST(AudioSink, TheDeferredSinkFallsBackToMixingOnTheFrameClockAndKeepsThePause)
 // SDL's disk driver stands in for a sound card: its thread calls the device callback, which must
 // pull frames from the mixer (the source's position advances without any Advance call).
 TEST(AudioSink, TheDeviceSinkPullsFromTheMixer) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scrapbeat-audio-sink-test.raw";
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("scrapbeat-audio-sink-test-" + std::to_string(::getpid()) + ".raw");
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   Mixer mixer;

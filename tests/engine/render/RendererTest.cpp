@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 
@@ -486,7 +487,8 @@ TEST(FrameRecording, AReplayedRecordingDrawsTheFrameItRecordedAndDamagedFilesAre
   renderer.Record(nullptr);
   ASSERT_EQ(recording.passes.size(), 2u);
 
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scrapbeat-recording-test";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("scrapbeat-recording-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "busy.frame").string();
