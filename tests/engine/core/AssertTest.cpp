@@ -43,7 +43,8 @@ TEST(AssertTest, TheMacroIsTheConditionAndReportsOnlyABrokenOne) {
 }
 
 TEST(AssertTest, TheDefaultHandlerNamesThePlaceAndTheMessageAndStops) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child is forked, not started again, so the test also runs under an emulator (qemu-user).
+  GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_DEATH_IF_SUPPORTED(AssertFailed("x > 0", "x is positive", "Somewhere.cpp", 12),
                             "Somewhere.cpp:12: invariant broken: x is positive \\(x > 0\\)");
 }
