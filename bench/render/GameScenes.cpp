@@ -57,6 +57,18 @@ double SignedArea(const RecordedPolygon& p) {
   return area;
 }
 
+// The polygon's bounding box: min x, min y, max x, max y.
+std::array<float, 4> Bounds(const RecordedPolygon& p) {
+  std::array<float, 4> box{1e30f, 1e30f, -1e30f, -1e30f};
+  for (const PolygonVertex& v : p.corners) {
+    box[0] = std::min(box[0], v.x);
+    box[1] = std::min(box[1], v.y);
+    box[2] = std::max(box[2], v.x);
+    box[3] = std::max(box[3], v.y);
+  }
+  return box;
+}
+
 // Whether the rasterizer draws the polygon at all (front faces wind clockwise, y up).
 bool Drawn(const RecordedPolygon& p) {
   const double area = SignedArea(p);
@@ -79,13 +91,7 @@ void CountHidden(GameScene& scene) {
       const engine::Texture* texture = r.TextureAt(p.texture);
       const std::vector<engine::Color32> texels =
           texture ? texture->StraightPixels() : std::vector<engine::Color32>{};
-      float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-      for (const PolygonVertex& v : p.corners) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-      }
+      const auto [minX, minY, maxX, maxY] = Bounds(p);
       const double orientation = SignedArea(p) > 0 ? 1.0 : -1.0;
       const int x0 = std::max(0, static_cast<int>(std::floor(minX))),
                 x1 = std::min(r.width, static_cast<int>(std::ceil(maxX)));
@@ -249,13 +255,7 @@ PixmanReplay::PixmanReplay(const GameScene& scene)
       }
       images_.push_back(job.source);
       // An upright rectangle is one composite of its pixels; anything else goes as triangles.
-      float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-      for (const PolygonVertex& v : p.corners) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-      }
+      const auto [minX, minY, maxX, maxY] = Bounds(p);
       bool upright = p.corners.size() == 4;
       for (const PolygonVertex& v : p.corners)
         upright = upright && (v.x == minX || v.x == maxX) && (v.y == minY || v.y == maxY);

@@ -173,21 +173,17 @@ TEST_F(InputE2E, AMissingLevelTemplateGoesHomeAndKeepsTheRecord) {
 // PLAY, a stage pick or the way on from stage 1's last result: the loading screen shows the
 // download's progress (or that it needs a connection) and the level starts by itself once it lands.
 TEST_F(InputE2E, ALevelAskedForBeforeItsDownloadLandsWaitsOnTheLoadingScreenThenStarts) {
-  // The asset folder linked entry by entry; the later stages' templates are held back in `later`.
-  fs::path assets = data_ / "assets";
+  // The asset folder linked entry by entry; the later stages' templates are held back in `later`
+  // and put in place by `package landed`.
+  fs::path assets = LinkAssets(data_ / "assets");
   fs::path later = data_ / "later" / "Prefabs" / "Stage";
-  fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
-  fs::create_directories(assets / "Prefabs" / "Stage");
   fs::create_directories(later);
-  for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
-    if (entry.path().filename() != "Prefabs")
-      fs::create_symlink(entry.path(), assets / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(prefabs))
-    if (entry.path().filename() != "Stage")
-      fs::create_symlink(entry.path(), assets / "Prefabs" / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(prefabs / "Stage")) {
-    bool first = entry.path().filename().string().starts_with("LevelController 1-");
-    fs::copy(entry.path(), (first ? assets / "Prefabs" / "Stage" : later) / entry.path().filename());
+  std::vector<fs::path> held;
+  for (const auto& entry : fs::directory_iterator(assets / "Prefabs" / "Stage"))
+    if (!entry.path().filename().string().starts_with("LevelController 1-")) held.push_back(entry.path());
+  for (const fs::path& link : held) {
+    fs::copy(fs::read_symlink(link), later / link.filename());
+    fs::remove(link);
   }
 
   struct Case {
