@@ -1,6 +1,5 @@
-// The page around the game: downloads the game and its first asset package with a progress bar,
-// starts it in a canvas that fills the screen in portrait, feeds it touch, mouse, back and
-// visibility, and then downloads the later stages in the background.
+// The page around the game: starts it (loader.js downloads it) in a canvas that fills the screen in
+// portrait, with a progress bar meanwhile, and feeds it touch, mouse, back and visibility.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -48,78 +47,16 @@
   window.addEventListener('resize', insets);
   window.addEventListener('orientationchange', insets);
 
-  // Downloads with progress shared by every file of the first download.
-  const progress = { loaded: 0, total: 0 };
-  function showProgress() {
-    const share = progress.total > 0 ? Math.min(1, progress.loaded / progress.total) : 0;
-    fill.style.width = (100 * share).toFixed(1) + '%';
-    status.textContent = 'Loading ' + Math.round(100 * share) + ' %';
-  }
-  async function download(url, counted) {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
-    const size = Number(response.headers.get('Content-Length')) || 0;
-    if (counted) progress.total += size;
-    const reader = response.body.getReader();
-    const chunks = [];
-    let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
-      if (counted) {
-        progress.loaded += value.length;
-        showProgress();
-      }
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
-  }
-
-  // The large downloads come gzip-compressed whatever the host: FILE.gz, unpacked here (off the main
-  // thread, as a stream) where the browser can, else FILE as it is.
-  const packed = typeof DecompressionStream === 'function' && typeof Worker === 'function';
-  const named = (file) => (packed ? file + '.gz' : file);
-  const INFLATE = "onmessage = async (event) => {" +
-    "  const stream = new Blob([event.data]).stream().pipeThrough(new DecompressionStream('gzip'));" +
-    "  const bytes = await new Response(stream).arrayBuffer();" +
-    "  postMessage(bytes, [bytes]);" +
-    "};";
-  const inflater = URL.createObjectURL(new Blob([INFLATE], { type: 'text/javascript' }));
-  // Inflated in a worker of its own: megabytes of it on the page's thread would hold up frames.
-  async function unpacked(bytes) {
-    if (!packed) return bytes;
-    const inflating = new Worker(inflater);
-    try {
-      return await new Promise((resolve, reject) => {
-        inflating.onmessage = (event) => resolve(new Uint8Array(event.data));
-        inflating.onerror = (event) => reject(new Error('cannot unpack: ' + event.message));
-        inflating.postMessage(bytes.buffer, [bytes.buffer]);
-      });
-    } finally {
-      inflating.terminate();
-    }
-  }
-
-  // A package: [uint32 index length][index JSON: [[path, size], ...]][the files' bytes].
-  function unpack(bytes) {
-    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    const length = view.getUint32(0, true);
-    const index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
-    const files = [];
-    let at = 4 + length;
-    for (const [path, size] of index) {
-      files.push([path, bytes.subarray(at, at + size)]);
-      at += size;
-    }
-    return files;
-  }
+  // The first screen's bar: the share of the first downloads that has arrived.
+  const bar = {
+    loaded: 0,
+    total: 0,
+    show() {
+      const share = this.total > 0 ? Math.min(1, this.loaded / this.total) : 0;
+      fill.style.width = (100 * share).toFixed(1) + '%';
+      status.textContent = 'Loading ' + Math.round(100 * share) + ' %';
+    },
+  };
 
   // Only the first finger (or the mouse button) is the pointer, in framebuffer pixels from the
   // bottom-left corner.
@@ -166,24 +103,20 @@
     window.addEventListener('pageshow', insets);
   }
 
-  async function start() {
-    const [wasm, first] = await Promise.all([download(named('scrapbeat.wasm'), true).then(unpacked),
-                                             download(named('first.pack'), true).then(unpacked)]);
-    worker = keepOffline();
-    window.Module = {
+  function start() {
+    return scrapbeatLoader.start({
       canvas: canvas,
-      wasmBinary: wasm,
-      firstFiles: unpack(first),
       arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', width + 'x' + height],
       onFirstFrame: () => {
         loading.style.display = 'none';
       },
       onRuntimeInitialized: () => {
         setTimeout(insets, 0);
+        // Stage 1 and the later stages are still to come: a level asked for meanwhile waits for them.
         Module._PageAssetsArriving(1);
         Module._PageAssetsProgress(-1, 0);
         listen();
-        loadRest();
+        scrapbeatLoader.later(keepOffline).catch((error) => console.warn('The later stages cannot be loaded: ' + error.message));
       },
       // Leaving ends the game as a phone app's end: a small goodbye that plays again on a tap.
       onQuit: () => {
@@ -193,93 +126,13 @@
       },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
-    };
-    const script = document.createElement('script');
-    script.src = 'scrapbeat.js';
-    document.body.appendChild(script);
+    }, bar);
   }
 
-  // The later package's files go into the game's folder a few at a time between frames, so that no
-  // frame waits for all of them.
-  async function addInSlices(files) {
-    const SLICE = 1 << 18;
-    for (let at = 0; at < files.length;) {
-      let bytes = 0;
-      const slice = [];
-      while (at < files.length && (slice.length === 0 || bytes < SLICE)) {
-        bytes += files[at][1].length;
-        slice.push(files[at++]);
-      }
-      Module.addAssetFiles(slice);
-      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-    }
-  }
-
-  // The later stages arrive while the first is played; a level that needs them waits for them on
-  // the game's loading screen, which shows how far the download has come. A cut or failed download
-  // is tried again with a growing pause (at once when the browser is back online), asking only for
-  // the bytes still missing when the server can send a part.
-  async function loadRest() {
-    await worker;
-    const chunks = [];
-    let received = 0;
-    let total = 0;
-    let pause = 1000;
-    const report = (offline) =>
-      Module._PageAssetsProgress(total > 0 ? Math.floor((100 * received) / total) : -1, offline ? 1 : 0);
-    for (;;) {
-      try {
-        const headers = received > 0 ? { Range: 'bytes=' + received + '-' } : {};
-        const response = await fetch(named('rest.pack'), { headers: headers });
-        if (response.status === 200 && received > 0) {
-          chunks.length = 0;
-          received = 0;
-        } else if (!response.ok) {
-          throw new Error('HTTP ' + response.status);
-        }
-        if (response.status === 200) total = Number(response.headers.get('Content-Length')) || 0;
-        report(false);
-        const reader = response.body.getReader();
-        for (;;) {
-          const { done, value } = await reader.read();
-          if (done) break;
-          chunks.push(value);
-          received += value.length;
-          pause = 1000;
-          report(false);
-        }
-        if (total > 0 && received < total) throw new Error('cut after ' + received + ' of ' + total + ' bytes');
-        break;
-      } catch (error) {
-        console.warn('The later stages are not downloaded yet (' + error.message + '); trying again');
-        report(!navigator.onLine);
-        await new Promise((resolve) => {
-          const again = () => {
-            window.removeEventListener('online', again);
-            clearTimeout(timer);
-            resolve();
-          };
-          const timer = setTimeout(again, pause);
-          window.addEventListener('online', again);
-        });
-        pause = Math.min(2 * pause, 30000);
-      }
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    await addInSlices(unpack(await unpacked(bytes)));
-    Module._PageAssetsArriving(0);
-  }
-
-  // The service worker keeps the game for offline starts. It is registered once the first downloads
-  // are in (its install then finds them in the browser's cache rather than downloading them a second
-  // time beside the page), and the later download waits (a few seconds at most) until the worker
-  // serves this page, so that the worker keeps the package too.
-  let worker = Promise.resolve();
+  // The service worker keeps the game for offline starts. It is registered once the menu takes taps
+  // (its install then finds the first downloads in the browser's cache rather than downloading them a
+  // second time beside the page, and does not compete with them), and the later downloads wait (a few
+  // seconds at most) until the worker serves this page, so that the worker keeps those packages too.
   function keepOffline() {
     return new Promise((resolve) => {
       if (!('serviceWorker' in navigator) || location.protocol === 'file:') return resolve();

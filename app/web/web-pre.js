@@ -1,5 +1,5 @@
-// Runs inside the game's module before it starts: the saves folder lives in IndexedDB, and the
-// first asset package goes into the assets folder.
+// Runs inside the game's module before it starts: the saves folder lives in IndexedDB; the page's
+// loader puts the downloaded asset packages into the assets folder.
 Module.preRun = Module.preRun || [];
 
 // Writes downloaded asset files under /assets.
@@ -21,8 +21,6 @@ Module.preRun.push(function () {
     if (error) console.warn('The saved progress could not be read: ' + error);
     removeRunDependency('saves');
   });
-  Module.addAssetFiles(Module.firstFiles);
-  Module.firstFiles = null;
 
   // The saves folder is copied to IndexedDB after the store's own steps of a save have all run (the
   // temporary file written, the backup linked, the rename), never in between: the copy starts once

@@ -37,23 +37,71 @@ async function untilMenu(page, seconds) {
   return false;
 }
 
-async function measure(browser, url) {
+// The bytes the server has sent so far, headers included (whichever thread or worker of the page
+// asked for them).
+function sent(server) {
+  return new Promise((resolve) => {
+    const answer = (text) => {
+      const found = /sent (\d+)/.exec(String(text));
+      if (!found) return;
+      server.stdout.off('data', answer);
+      resolve(Number(found[1]));
+    };
+    server.stdout.on('data', answer);
+    server.stdin.write('sent\n');
+  });
+}
+
+async function measure(browser, server, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const cdp = await page.createCDPSession();
+  let line = SLOW;
+  // The page's workers and its service worker download too: they get the same line.
+  const sessions = [cdp];
+  const follow = async (session) => {
+    sessions.push(session);
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', line);
+  };
+  page.on('workercreated', (worker) => follow(worker.client).catch(() => {}));
+  context.on('targetcreated', (target) => {
+    if (target.type() === 'service_worker') target.createCDPSession().then(follow).catch(() => {});
+  });
+  const throttle = async (conditions) => {
+    line = conditions;
+    for (const session of sessions) await session.send('Network.emulateNetworkConditions', conditions).catch(() => {});
+  };
   await cdp.send('Network.enable');
-  await cdp.send('Network.emulateNetworkConditions', SLOW);
+  await throttle(SLOW);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  let bytes = 0;
   let later = null;
   const urls = new Map();
   cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, e.request.url));
   cdp.on('Network.loadingFinished', (e) => {
-    bytes += e.encodedDataLength;
     if (/rest\.pack/.test(urls.get(e.requestId) || '')) later = Date.now();
   });
-  // Every frame's length, from the page's own animation frames.
+  // Every frame's length, from the page's own animation frames; and when a package downloaded by a
+  // worker of the page (which the page's own network events do not show) has arrived.
+  await page.evaluateOnNewDocument(() => {
+    window.packageArrivals = {};
+    const Base = window.Worker;
+    window.Worker = class extends Base {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', (event) => {
+          const { loaded, total } = event.data || {};
+          if (this.file && total > 0 && loaded === total && !window.packageArrivals[this.file])
+            window.packageArrivals[this.file] = Date.now();
+        });
+      }
+      postMessage(message, transfer) {
+        if (message && message.file) this.file = message.file;
+        return super.postMessage(message, transfer);
+      }
+    };
+  });
   await page.evaluateOnNewDocument(() => {
     window.frameGaps = [];
     let last = performance.now();
@@ -64,21 +112,27 @@ async function measure(browser, url) {
     };
     requestAnimationFrame(tick);
   });
+  const first = await sent(server);
   const started = Date.now();
   await page.goto(url);
   const ready = await untilMenu(page, 180);
-  const figures = { menuBytes: bytes, menuSeconds: ready ? (Date.now() - started) / 1000 : null };
+  const figures = { menuSeconds: ready ? (Date.now() - started) / 1000 : null, menuBytes: (await sent(server)) - first };
   // The later package at full line speed, the CPU still 4x slower: the longest frame from its
-  // arrival until two seconds after.
-  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  // arrival (the page unpacks it from then on) until two seconds after.
+  await throttle({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   const deadline = Date.now() + 120000;
-  while (later === null && Date.now() < deadline) await sleep(200);
+  while (later === null && Date.now() < deadline) {
+    await sleep(200);
+    const arrivals = await page.evaluate(() => window.packageArrivals).catch(() => ({}));
+    const arrived = Object.entries(arrivals).find(([file]) => /rest\.pack/.test(file));
+    if (arrived) later = arrived[1];
+  }
   await sleep(2500);
   const gaps = await page.evaluate(() => window.frameGaps);
-  const around = gaps.filter(([at]) => later !== null && at >= later - 500 && at <= later + 2000);
+  const around = gaps.filter(([at]) => later !== null && at >= later && at <= later + 2000);
   figures.hitchMs = around.length ? Math.round(Math.max(...around.map(([, gap]) => gap))) : null;
   // For scale: the median frame on the menu before the package arrived.
-  const before = gaps.filter(([at]) => later !== null && at < later - 500).map(([, gap]) => gap).sort((a, b) => a - b);
+  const before = gaps.filter(([at]) => later !== null && at < later).map(([, gap]) => gap).sort((a, b) => a - b);
   figures.menuFrameMs = before.length ? Math.round(before[before.length >> 1]) : null;
   // A warm start with the network off.
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
@@ -126,9 +180,9 @@ async function main() {
   const rows = [];
   try {
     for (const [name, site] of sites) {
-      const { server, url } = await serve(site);
+      const { server, url } = await serve(site, { control: true });
       try {
-        const figures = await measure(browser, url);
+        const figures = await measure(browser, server, url);
         if (!process.env.NO_LIGHTHOUSE) Object.assign(figures, await audit(url));
         rows.push({ name, ...figures });
         console.log(JSON.stringify({ name, ...figures }));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The web page's asset packages: what the first stage needs is in the first download, what only
-later stages use follows, shared files stay first, and a level template never arrives before what
-it references."""
+"""The web page's asset packages: what the menu needs is in the first download, stage 1 and then
+what only later stages use follow, shared files come with the earliest pack that needs them, and a
+level template never arrives before what it references."""
 import json
 import os
 import struct
@@ -25,16 +25,21 @@ def read_pack(path):
 
 
 class SplitTest(unittest.TestCase):
-    def test_later_stages_follow_and_shared_files_stay_first(self):
+    def test_menu_stage1_and_later_stages(self):
         with tempfile.TemporaryDirectory() as root:
             assets, out = os.path.join(root, "assets"), os.path.join(root, "site")
             files = {
-                "Prefabs/Stage/LevelController 1-1.json": '{"sprite": "@Sprites/Shared"}',
+                "Prefabs/UI/Menu.json": '{"logo": "@Sprites/Logo", "shared": "@Sprites/Everywhere"}',
+                "Sprites/Logo.png": "logo", "Sprites/Everywhere.png": "menu and levels",
+                "Audio/ByCode.ogg": "loaded by path in code",
+                "Prefabs/Stage/LevelController 1-1.json":
+                    '{"a": "@Sprites/Shared", "b": "@Sprites/Everywhere", "c": "@Sprites/One"}',
+                "Sprites/One.png": "stage 1 only", "Audio/Beats/1/base.ogg": "stage 1's beat",
                 "Prefabs/Stage/LevelController 2-1.json":
                     '{"a": "@Sprites/Shared", "b": "@Sprites/Own", "c": "@Prefabs/Part"}',
                 "Prefabs/Part.json": '{"clip": "@Audio/Loop"}',
-                "Sprites/Shared.png": "shared", "Sprites/Own.png": "own", "Sprites/Own.json": "{}",
-                "Audio/Loop.ogg": "loop", "Audio/ByCode.ogg": "loaded by path in code",
+                "Sprites/Shared.png": "stages 1 and 2", "Sprites/Own.png": "own", "Sprites/Own.json": "{}",
+                "Audio/Loop.ogg": "loop", "Audio/Beats/2/base.ogg": "stage 2's beat",
             }
             for rel, text in files.items():
                 os.makedirs(os.path.dirname(os.path.join(assets, rel)), exist_ok=True)
@@ -42,16 +47,23 @@ class SplitTest(unittest.TestCase):
                     f.write(text)
             sys.argv = ["sitepack.py", assets, out]
             sitepack.main()
-            first, first_bytes = read_pack(os.path.join(out, "first.pack"))
-            rest, rest_bytes = read_pack(os.path.join(out, "rest.pack"))
-            self.assertEqual(sorted(first), ["Audio/ByCode.ogg", "Prefabs/Stage/LevelController 1-1.json",
-                                             "Sprites/Shared.png"])
-            self.assertEqual(sorted(rest), ["Audio/Loop.ogg", "Prefabs/Part.json",
-                                            "Prefabs/Stage/LevelController 2-1.json", "Sprites/Own.json",
-                                            "Sprites/Own.png"])
-            self.assertEqual(rest[-1], "Prefabs/Stage/LevelController 2-1.json")
-            for rel, data in {**first_bytes, **rest_bytes}.items():
-                self.assertEqual(data.decode(), files[rel])
+            packs = {name: read_pack(os.path.join(out, name + ".pack")) for name in ("first", "stage1", "rest")}
+            # The menu's own files; what stage 1 shares with stage 2 comes with stage 1; a stage's beat
+            # tracks (loaded by path) come with its levels.
+            self.assertEqual(sorted(packs["first"][0]), ["Audio/ByCode.ogg", "Prefabs/UI/Menu.json",
+                                                         "Sprites/Everywhere.png", "Sprites/Logo.png"])
+            self.assertEqual(sorted(packs["stage1"][0]), ["Audio/Beats/1/base.ogg",
+                                                          "Prefabs/Stage/LevelController 1-1.json",
+                                                          "Sprites/One.png", "Sprites/Shared.png"])
+            self.assertEqual(sorted(packs["rest"][0]), ["Audio/Beats/2/base.ogg", "Audio/Loop.ogg", "Prefabs/Part.json",
+                                                        "Prefabs/Stage/LevelController 2-1.json", "Sprites/Own.json",
+                                                        "Sprites/Own.png"])
+            # A level template only ever arrives with everything it needs.
+            self.assertEqual(packs["stage1"][0][-1], "Prefabs/Stage/LevelController 1-1.json")
+            self.assertEqual(packs["rest"][0][-1], "Prefabs/Stage/LevelController 2-1.json")
+            for _, contents in packs.values():
+                for rel, data in contents.items():
+                    self.assertEqual(data.decode(), files[rel])
 
 
 if __name__ == "__main__":

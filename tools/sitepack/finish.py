@@ -26,7 +26,7 @@ def content_hash(site):
     return digest.hexdigest()[:16]
 
 
-COMPRESSED = ("scrapbeat.wasm", "first.pack", "rest.pack")
+COMPRESSED = ("scrapbeat.js", "scrapbeat.wasm", "first.pack", "stage1.pack", "rest.pack")
 
 
 def compress(site):

@@ -5,7 +5,9 @@ usage: serve.py SITE_DIR [PORT] [--control]   (PORT 0 picks a free one; default 
 
 A request for a part of a file ("Range: bytes=N-") gets that part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
-after half of its bytes, as a dropped connection would (the browser tests resume from there).
+after half of its bytes, as a dropped connection would (the browser tests resume from there), and
+"sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
+the wire, whichever thread or worker of the page asked).
 """
 import functools
 import http.server
@@ -14,12 +16,33 @@ import sys
 import threading
 
 CUTS = set()
+SENT = [0]
+SENT_LOCK = threading.Lock()
+
+
+class Counted:
+    """A connection's output that adds what is written to SENT."""
+
+    def __init__(self, out):
+        self.out = out
+
+    def write(self, data):
+        with SENT_LOCK:
+            SENT[0] += len(data)
+        return self.out.write(data)
+
+    def __getattr__(self, name):
+        return getattr(self.out, name)
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript", ".pack": "application/octet-stream",
                       ".webmanifest": "application/manifest+json"}
+
+    def setup(self):
+        super().setup()
+        self.wfile = Counted(self.wfile)
 
     def end_headers(self):
         # A rebuilt game is picked up on the next load.
@@ -78,6 +101,9 @@ def control():
         if len(words) == 2 and words[0] == "cut":
             CUTS.add(words[1])
             print(f"cut {words[1]}", flush=True)
+        elif words == ["sent"]:
+            with SENT_LOCK:
+                print(f"sent {SENT[0]}", flush=True)
 
 
 def main():

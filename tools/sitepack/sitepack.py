@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Packs the resources store for the web page: first.pack holds what the menu and stage 1 need,
-rest.pack what only stages 2 to 9 use, so a player can start while the rest downloads.
+"""Packs the resources store for the web page in three downloads, so that the menu is up as soon as
+possible and play starts while the rest arrives: first.pack holds what the menu needs, stage1.pack
+what only stage 1 adds (fetched once the menu takes taps), rest.pack what only stages 2 to 9 use.
 
 A pack is a little-endian uint32 index length, the index (JSON: [[path, size], ...]) and the files'
-bytes one after the other. Files that nothing references are loaded by path from code; they and everything they
-reference ("@path" fields, through referenced templates) form the first pack, except the level
-templates of stages 2 to 9, which with what only they reference form the rest. Within the rest
-the level templates come last, so a template is only ever present with everything it references.
+bytes one after the other. Files that nothing references are loaded by path from code; they and
+everything they reference ("@path" fields, through referenced templates) are needed from the
+start, except what belongs to a stage: its level templates and its beat tracks (the level loads
+those by path). A stage's files with what only they reference go into its pack; what stage 1
+shares with later stages comes with stage 1. Within a pack the level templates come last, so a
+template is only ever present with everything it references (and its beat tracks).
 
 usage: sitepack.py ASSETS_DIR OUT_DIR
 """
@@ -16,7 +19,9 @@ import re
 import struct
 import sys
 
-LATER_STAGE = re.compile(r"^Prefabs/Stage/LevelController [2-9]-\d+\.json$")
+LEVEL = re.compile(r"^Prefabs/Stage/LevelController ([1-9])-\d+\.json$")
+BEATS = re.compile(r"^Audio/Beats/([1-9])/")
+PACKS = ("first", "stage1", "rest")
 
 
 def store_files(root):
@@ -48,6 +53,12 @@ def closure(start, by_stem, refs):
     return seen
 
 
+def stage_of(rel):
+    """The stage a file loaded by path belongs to, or None for what the menu needs."""
+    found = LEVEL.match(rel) or BEATS.match(rel)
+    return int(found.group(1)) if found else None
+
+
 def write_pack(root, rels, out):
     index = [[rel, os.path.getsize(os.path.join(root, rel))] for rel in rels]
     head = json.dumps(index, separators=(",", ":")).encode()
@@ -59,11 +70,8 @@ def write_pack(root, rels, out):
                 f.write(src.read())
 
 
-def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    root, out_dir = sys.argv[1], sys.argv[2]
-    files = store_files(root)
+def split(root, files):
+    """The files of each pack, in the order they are written."""
     by_stem = {}
     for rel in files:
         by_stem.setdefault(os.path.splitext(rel)[0], []).append(rel)
@@ -74,19 +82,26 @@ def main():
             cache[rel] = references(root, rel)
         return cache[rel]
 
-    # What nothing references is loaded by path from code: those files, and all they reference, are
-    # needed from the start unless they are later stages' level templates.
     referenced = {file for rel in files for stem in refs(rel) for file in by_stem.get(stem, [])}
-    early_roots = [rel for rel in files if rel not in referenced and not LATER_STAGE.match(rel)]
-    early = closure(early_roots, by_stem, refs)
-    rest = sorted(set(files) - early, key=lambda rel: (bool(LATER_STAGE.match(rel)), rel))
-    first = [rel for rel in files if rel not in set(rest)]
+    roots = [rel for rel in files if rel not in referenced]
+    menu = closure([rel for rel in roots if stage_of(rel) is None], by_stem, refs)
+    stage1 = closure([rel for rel in roots if stage_of(rel) == 1], by_stem, refs) - menu
+    rest = set(files) - menu - stage1
+    templates_last = lambda rel: (bool(LEVEL.match(rel)), rel)  # noqa: E731
+    return {"first": sorted(menu, key=templates_last), "stage1": sorted(stage1, key=templates_last),
+            "rest": sorted(rest, key=templates_last)}
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    root, out_dir = sys.argv[1], sys.argv[2]
+    packs = split(root, store_files(root))
     os.makedirs(out_dir, exist_ok=True)
-    write_pack(root, first, os.path.join(out_dir, "first.pack"))
-    write_pack(root, rest, os.path.join(out_dir, "rest.pack"))
-    for name, rels in (("first", first), ("rest", rest)):
-        size = sum(os.path.getsize(os.path.join(root, rel)) for rel in rels)
-        print(f"{name}.pack: {len(rels)} files, {size / 1e6:.1f} MB")
+    for name in PACKS:
+        write_pack(root, packs[name], os.path.join(out_dir, name + ".pack"))
+        size = sum(os.path.getsize(os.path.join(root, rel)) for rel in packs[name])
+        print(f"{name}.pack: {len(packs[name])} files, {size / 1e6:.2f} MB")
 
 
 if __name__ == "__main__":
