@@ -91,14 +91,9 @@ async function measure(browser, server, url) {
       constructor(...args) {
         super(...args);
         this.addEventListener('message', (event) => {
-          const { loaded, total } = event.data || {};
-          if (this.file && total > 0 && loaded === total && !window.packageArrivals[this.file])
-            window.packageArrivals[this.file] = Date.now();
+          const { file, loaded, total } = event.data || {};
+          if (file && total > 0 && loaded === total && !window.packageArrivals[file]) window.packageArrivals[file] = Date.now();
         });
-      }
-      postMessage(message, transfer) {
-        if (message && message.file) this.file = message.file;
-        return super.postMessage(message, transfer);
       }
     };
   });

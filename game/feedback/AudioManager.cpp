@@ -92,6 +92,9 @@ void AudioManager::MuteBGM(bool sound) {
 }
 
 engine::Task AudioManager::LoadAudio(std::string path, ClipAction callback) {
+  // In the browser the music arrives after the menu: a clip is loaded once it is there.
+  while (engine::Resources::Arriving() && !engine::Resources::Exists<engine::AudioClip>(path))
+    co_await engine::NextFrame{};
   auto request = engine::Resources::LoadAsync<engine::AudioClip>(path);
   while (!request->IsDone()) co_await engine::NextPhysicsStep{};
   if (callback) callback(request->Get<engine::AudioClip>());
@@ -112,7 +115,15 @@ engine::Task AudioManager::Preload() {
     co_await LoadAudio(Const::SFX_PATH + SFX_FILES[i], [&holder](auto clip) { holder = clip; });
     SFXClip[i] = holder;
   }
-  holder = nullptr;
+  // In the browser the music may still be on its way: the menu opens without waiting for it.
+  if (engine::Resources::Arriving() && !engine::Resources::Exists<engine::AudioClip>(Const::BGM_PATH + "BGM"))
+    StartTask(LoadMusic());
+  else
+    co_await LoadMusic();
+}
+
+engine::Task AudioManager::LoadMusic() {
+  std::shared_ptr<engine::AudioClip> holder;
   co_await LoadAudio(Const::BGM_PATH + "BGM", [&holder](auto clip) { holder = clip; });
   BGMClip[0] = holder;
   for (std::size_t i = 0; i < CUE_FILES.size(); ++i) {

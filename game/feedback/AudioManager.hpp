@@ -45,6 +45,8 @@ class AudioManager : public SingletonComponent<AudioManager> {
   void MuteBGM(bool sound);
   engine::Task LoadAudio(std::string path, ClipAction callback);
   engine::Task Preload();
+  // The menu music and the result cues.
+  engine::Task LoadMusic();
 
   // Every effect asked for and whether it played, oldest first (for the harness).
   struct Played {

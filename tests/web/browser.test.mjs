@@ -141,7 +141,8 @@ async function offlineStart(browser, url) {
     await navigator.serviceWorker.ready;
     for (;;) {
       const names = await caches.keys();
-      const kept = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack.gz'));
+      const cache = names.length === 1 && (await caches.open(names[0]));
+      const kept = cache && (await cache.match('stage1.pack.gz')) && (await cache.match('rest.pack.gz'));
       if (kept && navigator.serviceWorker.controller) return;
       await new Promise((resolve) => setTimeout(resolve, 200));
     }
@@ -154,6 +155,35 @@ async function offlineStart(browser, url) {
   await press(page, 'play', 'level offline', (d) => d.uiState === 'INGAME', 9);
   const result = await playToResult(page);
   console.log(`offline: the menu ${warm} ms after a reload with the network off, ${result.stage}-${result.level} played to its result`);
+  await context.close();
+}
+
+// A new player's PLAY before stage 1's package has arrived (it comes after the menu): its download
+// is cut halfway and its resumption held back; the loading screen shows the percentage, then 1-1
+// starts once the rest of the package is let through.
+async function firstPlayWaits(browser, url, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  server.stdin.write('cut stage1.pack.gz\n');
+  let resumed = null;
+  page.on('request', (request) => {
+    if (request.url().endsWith('stage1.pack.gz') && request.headers().range) resumed = request;
+    else request.continue();
+  });
+  await page.goto(url);
+  await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
+  await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
+  const shown = await until(page, 'loading screen with the percentage', (d) => caption(d) !== undefined, 20);
+  if (shown.phase === 'gameplay') fail('stage 1 played before it was downloaded');
+  await until(page, "the resumed download of stage 1's package", () => resumed !== null, 30);
+  resumed.continue();
+  const dump = await until(page, 'level 1-1 after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
+  if (dump.stage !== 1 || dump.level !== 1) fail(`${dump.stage}-${dump.level} started instead of 1-1`);
+  console.log(`a new player's PLAY before stage 1 arrived: "${caption(shown)}", then 1-1 started`);
   await context.close();
 }
 
@@ -353,6 +383,7 @@ async function main() {
     await page.close();
 
     await offlineStart(browser, url);
+    await firstPlayWaits(browser, url, server);
     await twoTabs(browser, url);
     await phoneFit(browser, url);
 

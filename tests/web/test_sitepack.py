@@ -35,6 +35,7 @@ class SplitTest(unittest.TestCase):
                 "Prefabs/Stage/LevelController 1-1.json":
                     '{"a": "@Sprites/Shared", "b": "@Sprites/Everywhere", "c": "@Sprites/One"}',
                 "Sprites/One.png": "stage 1 only", "Audio/Beats/1/base.ogg": "stage 1's beat",
+                "Audio/BGM/Theme.ogg": "the music",
                 "Prefabs/Stage/LevelController 2-1.json":
                     '{"a": "@Sprites/Shared", "b": "@Sprites/Own", "c": "@Prefabs/Part"}',
                 "Prefabs/Part.json": '{"clip": "@Audio/Loop"}',
@@ -49,10 +50,10 @@ class SplitTest(unittest.TestCase):
             sitepack.main()
             packs = {name: read_pack(os.path.join(out, name + ".pack")) for name in ("first", "stage1", "rest")}
             # The menu's own files; what stage 1 shares with stage 2 comes with stage 1; a stage's beat
-            # tracks (loaded by path) come with its levels.
+            # tracks (loaded by path) come with its levels, the music with stage 1.
             self.assertEqual(sorted(packs["first"][0]), ["Audio/ByCode.ogg", "Prefabs/UI/Menu.json",
                                                          "Sprites/Everywhere.png", "Sprites/Logo.png"])
-            self.assertEqual(sorted(packs["stage1"][0]), ["Audio/Beats/1/base.ogg",
+            self.assertEqual(sorted(packs["stage1"][0]), ["Audio/BGM/Theme.ogg", "Audio/Beats/1/base.ogg",
                                                           "Prefabs/Stage/LevelController 1-1.json",
                                                           "Sprites/One.png", "Sprites/Shared.png"])
             self.assertEqual(sorted(packs["rest"][0]), ["Audio/Beats/2/base.ogg", "Audio/Loop.ogg", "Prefabs/Part.json",

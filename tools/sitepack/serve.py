@@ -3,18 +3,22 @@
 
 usage: serve.py SITE_DIR [PORT] [--control]   (PORT 0 picks a free one; default 8080)
 
-A request for a part of a file ("Range: bytes=N-") gets that part (206). With --control the
+Text (the page, its scripts, the manifest, the logo) goes out gzip-compressed to a browser that
+accepts it, as static hosts send it. A request for a part of a file ("Range: bytes=N-") gets that
+part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
 after half of its bytes, as a dropped connection would (the browser tests resume from there), and
 "sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
 the wire, whichever thread or worker of the page asked).
 """
 import functools
+import gzip
 import http.server
 import os
 import sys
 import threading
 
+TEXT = (".html", ".js", ".json", ".webmanifest", ".svg")
 CUTS = set()
 SENT = [0]
 SENT_LOCK = threading.Lock()
@@ -50,10 +54,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Accept-Ranges", "bytes")
         super().end_headers()
 
+    def send_text(self, file):
+        with open(file, "rb") as f:
+            data = gzip.compress(f.read(), mtime=0)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(file))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
     def do_GET(self):
         file = self.translate_path(self.path)
+        if os.path.isdir(file) and self.path.split("?", 1)[0].endswith("/"):
+            file = os.path.join(file, "index.html")
         name = os.path.relpath(file, self.directory)
         wanted = self.headers.get("Range", "")
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if accepts and not wanted and name.endswith(TEXT) and os.path.isfile(file):
+            return self.send_text(file)
         cut = name in CUTS and not wanted
         if (not wanted.startswith("bytes=") and not cut) or not os.path.isfile(file):
             return super().do_GET()

@@ -7,7 +7,7 @@ A pack is a little-endian uint32 index length, the index (JSON: [[path, size], .
 bytes one after the other. Files that nothing references are loaded by path from code; they and
 everything they reference ("@path" fields, through referenced templates) are needed from the
 start, except what belongs to a stage: its level templates and its beat tracks (the level loads
-those by path). A stage's files with what only they reference go into its pack; what stage 1
+those by path), and the music, which comes with stage 1. A stage's files with what only they reference go into its pack; what stage 1
 shares with later stages comes with stage 1. Within a pack the level templates come last, so a
 template is only ever present with everything it references (and its beat tracks).
 
@@ -21,6 +21,9 @@ import sys
 
 LEVEL = re.compile(r"^Prefabs/Stage/LevelController ([1-9])-\d+\.json$")
 BEATS = re.compile(r"^Audio/Beats/([1-9])/")
+# The music is loaded by path too and waited for while the packages arrive: the menu starts without
+# it and it comes with stage 1.
+MUSIC = re.compile(r"^Audio/BGM/")
 PACKS = ("first", "stage1", "rest")
 
 
@@ -55,6 +58,8 @@ def closure(start, by_stem, refs):
 
 def stage_of(rel):
     """The stage a file loaded by path belongs to, or None for what the menu needs."""
+    if MUSIC.match(rel):
+        return 1
     found = LEVEL.match(rel) or BEATS.match(rel)
     return int(found.group(1)) if found else None
 
@@ -87,7 +92,9 @@ def split(root, files):
     menu = closure([rel for rel in roots if stage_of(rel) is None], by_stem, refs)
     stage1 = closure([rel for rel in roots if stage_of(rel) == 1], by_stem, refs) - menu
     rest = set(files) - menu - stage1
-    templates_last = lambda rel: (bool(LEVEL.match(rel)), rel)  # noqa: E731
+    def templates_last(rel):
+        return (bool(LEVEL.match(rel)), rel)
+
     return {"first": sorted(menu, key=templates_last), "stage1": sorted(stage1, key=templates_last),
             "rest": sorted(rest, key=templates_last)}
 

@@ -38,27 +38,36 @@ window.scrapbeatLoader = (function () {
     return WebAssembly.compile(await new Response(stream).arrayBuffer());
   }
 
-  // One package: packages.js downloads and unpacks it off the page's thread and hands its files over
-  // in slices. `slice(files)` takes each (it may return a promise to hold the next one back) and
-  // `report(loaded, total, offline)` follows the download.
-  function loadPackage(file, slice, report) {
-    return new Promise((resolve, reject) => {
-      const worker = new Worker('packages.js');
+  // Packages: packages.js downloads and unpacks each off the page's thread and hands its files over
+  // in slices. `load(file, slice, report)`: `slice(files)` takes each slice (it may return a promise
+  // to hold the next one back) and `report(loaded, total, offline)` follows the download. One worker
+  // serves the packages of a phase: it is controlled by the service worker only if the page was when
+  // it started.
+  function packages() {
+    const worker = new Worker('packages.js');
+    const loading = new Map();
+    worker.onmessage = (event) => {
+      const take = loading.get(event.data.file);
+      if (take) take(event.data);
+    };
+    worker.onerror = (event) => {
+      for (const take of loading.values()) take({ error: event.message });
+    };
+    const load = (file, slice, report) => new Promise((resolve, reject) => {
       let taking = Promise.resolve();
       const end = (error) => {
-        worker.terminate();
+        loading.delete(named(file));
         taking.then(() => (error ? reject(error) : resolve()), reject);
       };
-      worker.onmessage = (event) => {
-        const message = event.data;
+      loading.set(named(file), (message) => {
         if (message.total !== undefined) report(message.loaded, message.total, message.offline);
         if (message.files) taking = taking.then(() => slice(message.files));
         if (message.done) end(null);
         if (message.error) end(new Error(file + ': ' + message.error));
-      };
-      worker.onerror = (event) => end(new Error(file + ': ' + event.message));
+      });
       worker.postMessage({ file: named(file), packed: packed });
     });
+    return { load: load, close: () => worker.terminate() };
   }
 
   // Starts the game: `config` is the module's settings (canvas, arguments, callbacks); `bar` has
@@ -68,13 +77,15 @@ window.scrapbeatLoader = (function () {
     const wasm = compiled(bar);
     const menuFiles = [];
     const counts = { loaded: 0, total: 0 };
-    const menu = loadPackage('first.pack', (files) => menuFiles.push(...files), (loaded, total) => {
+    const menuPackages = packages();
+    const menu = menuPackages.load('first.pack', (files) => menuFiles.push(...files), (loaded, total) => {
       bar.loaded += loaded - counts.loaded;
       bar.total += total - counts.total;
       counts.loaded = loaded;
       counts.total = total;
       bar.show();
     });
+    menu.then(menuPackages.close, menuPackages.close);
     const script = fetched(named('scrapbeat.js')).then((response) => new Response(inflated(counted(response, bar))).blob());
     // A failure is reported by the promise below; the module waits for both meanwhile.
     wasm.catch(() => {});
@@ -130,7 +141,9 @@ window.scrapbeatLoader = (function () {
     };
     const report = (loaded, total, offline) =>
       Module._PageAssetsProgress(total > 0 ? Math.floor((100 * loaded) / total) : -1, offline ? 1 : 0);
-    for (const file of ['stage1.pack', 'rest.pack']) await loadPackage(file, add, report);
+    const background = packages();
+    for (const file of ['stage1.pack', 'rest.pack']) await background.load(file, add, report);
+    background.close();
     Module._PageAssetsArriving(0);
   }
 

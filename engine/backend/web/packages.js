@@ -4,8 +4,9 @@
 // a part. The package is then inflated (when it comes compressed) and its files handed to the page in
 // slices of their own buffers.
 //
-// The page posts { file, packed }; this posts { loaded, total, offline } as the download goes,
-// { files: [[path, bytes], ...] } for each slice and { done: true } at the end (or { error }).
+// The page posts { file, packed } for each package; this posts, each with the file's name,
+// { loaded, total, offline } as the download goes, { files: [[path, bytes], ...] } for each slice and
+// { done: true } at the end (or { error }).
 'use strict';
 
 const SLICE = 1 << 18;
@@ -26,7 +27,7 @@ async function download(file) {
         throw new Error('HTTP ' + response.status);
       }
       if (response.status === 200) total = Number(response.headers.get('Content-Length')) || 0;
-      postMessage({ loaded: received, total: total, offline: false });
+      postMessage({ file: file, loaded: received, total: total, offline: false });
       const reader = response.body.getReader();
       for (;;) {
         const { done, value } = await reader.read();
@@ -34,13 +35,13 @@ async function download(file) {
         chunks.push(value);
         received += value.length;
         pause = 1000;
-        postMessage({ loaded: received, total: total, offline: false });
+        postMessage({ file: file, loaded: received, total: total, offline: false });
       }
       if (total > 0 && received < total) throw new Error('cut after ' + received + ' of ' + total + ' bytes');
       return chunks;
     } catch (error) {
       console.warn('The package ' + file + ' is not downloaded yet (' + error.message + '); trying again');
-      postMessage({ loaded: received, total: total, offline: !navigator.onLine });
+      postMessage({ file: file, loaded: received, total: total, offline: !navigator.onLine });
       await new Promise((resolve) => {
         const again = () => {
           removeEventListener('online', again);
@@ -81,11 +82,12 @@ async function load(file, packed) {
       bytes += files[at][1].length;
       slice.push(files[at++]);
     }
-    postMessage({ files: slice }, slice.map(([, data]) => data.buffer));
+    postMessage({ file: file, files: slice }, slice.map(([, data]) => data.buffer));
   }
 }
 
 onmessage = (event) => {
-  load(event.data.file, event.data.packed).then(() => postMessage({ done: true }),
-                                                (error) => postMessage({ error: String(error.message || error) }));
+  const file = event.data.file;
+  load(file, event.data.packed).then(() => postMessage({ file: file, done: true }),
+                                     (error) => postMessage({ file: file, error: String(error.message || error) }));
 };
