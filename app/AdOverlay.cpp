@@ -1,8 +1,10 @@
 #include "AdOverlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Application.hpp"
 #include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
@@ -10,6 +12,7 @@
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/SafeArea.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace app {
@@ -68,8 +71,24 @@ Object* MakeCanvas(const std::string& name, int order) {
 }
 
 constexpr glm::vec4 INK{0.22f, 0.16f, 0.13f, 1.0f};
+// The banner's size on the overlay's 1080 x 1920 reference canvas: the strip the HUD keeps clear.
+constexpr glm::vec2 BANNER_SIZE{1080.0f, 140.0f};
 
 }  // namespace
+
+std::optional<engine::UiRect> BannerScreenRect() {
+  auto* ads = engine::AdMediationSdk::Current();
+  if (!ads || !ads->Banner().Visible() || ads->Showing()) return std::nullopt;
+  const glm::vec2 screen(static_cast<float>(engine::Screen::Width()),
+                         static_cast<float>(engine::Screen::Height()));
+  const float top = static_cast<float>(engine::Screen::InsetTop()),
+              bottom = static_cast<float>(engine::Screen::InsetBottom());
+  // The overlay's canvas fits the reference layout into the screen between the insets.
+  const float scale = std::min(screen.x / 1080.0f, std::max(screen.y - top - bottom, 1.0f) / 1920.0f);
+  const glm::vec2 size = BANNER_SIZE * scale;
+  const float y = ads->Banner().position == engine::AdPosition::TOP ? screen.y - top - size.y : bottom;
+  return engine::UiRect{{(screen.x - size.x) * 0.5f, y}, {(screen.x + size.x) * 0.5f, y + size.y}};
+}
 
 void AdOverlay::Clear() {
   if (root_) engine::Destroy(root_.Get());
@@ -104,7 +123,12 @@ void AdOverlay::UpdateBanner() {
     Object* root = MakeCanvas("TestBanner", 900);
     banner_ = root;
     bool top = ads->Banner().position == engine::AdPosition::TOP;
-    Object* bar = Widget("Banner", root, {0.5f, top ? 1.0f : 0.0f}, {0, top ? -70.0f : 70.0f}, {1080, 140});
+    // Inside the screen's insets, where the game keeps the banner's strip clear (a home bar or a
+    // notch would cover part of it otherwise).
+    Object* safe = Stretch(Widget("Safe", root, {0.5f, 0.5f}, {0, 0}, {0, 0}));
+    safe->AddComponent<engine::SafeArea>();
+    Object* bar = Widget("Banner", safe, {0.5f, top ? 1.0f : 0.0f}, {0, (top ? -0.5f : 0.5f) * BANNER_SIZE.y},
+                         BANNER_SIZE);
     Fill(bar, {0.12f, 0.1f, 0.16f, 0.92f});
     Label(Stretch(Widget("Label", bar, {0.5f, 0.5f}, {0, 0}, {0, 0})), "TEST BANNER", 48,
           {1.0f, 0.85f, 0.3f, 1.0f});
