@@ -296,13 +296,15 @@ def album():
     stages = Node("StageRow", rect((1080, 160), (0, -360), TOP), children=[prev_stage, stage_title, progress,
                                                                             next_stage])
     slots, records = [], []
-    for i, (x, y) in enumerate([(-232, 282), (232, 282), (-232, -282), (232, -282)]):
-        picture = image("picture%d" % i, None, rect((372, 432), (0, 26)), "#ffffffff")
-        caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -236), (400, 64))
-        slot = Node("slot%d" % i, rect((424, 540), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
+    # The slots, tilted, stay inside the panel's border with their caption bands (the board is
+    # 1160 tall and its border line about 40 in).
+    for i, (x, y) in enumerate([(-232, 262), (232, 262), (-232, -262), (232, -262)]):
+        picture = image("picture%d" % i, None, rect((372, 414), (0, 30)), "#ffffffff")
+        caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -216), (400, 64))
+        slot = Node("slot%d" % i, rect((424, 510), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
                     [Component("Image", sprite="@Sprites/UI/Square", color="#fffaf0ff", raycastTarget=True),
                      Component("Button", pressedScale=0.96, disabledColor="#ffffffff")],
-                    [fill("Paper", "#efe2cfff", rect_=rect((372, 432), (0, 26))), picture, caption])
+                    [fill("Paper", "#efe2cfff", rect_=rect((372, 414), (0, 30))), picture, caption])
         slots.append(slot)
         records.append({"button": slot.ref(), "picture": picture.ref(), "caption": caption.ref()})
     board = Node("Board", rect((1010, 1160), (0, -110)), children=[panel("Panel", stretch())] + slots)
