@@ -12,7 +12,6 @@
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/SafeArea.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace app {
@@ -117,25 +116,28 @@ void AdOverlay::Build(bool rewarded) {
 }
 
 void AdOverlay::UpdateBanner() {
-  auto* ads = engine::AdMediationSdk::Current();
-  bool visible = ads && ads->Banner().Visible() && !ads->Showing();
-  if (visible && !banner_) {
+  const auto place = BannerScreenRect();
+  if (place && !banner_) {
     Object* root = MakeCanvas("TestBanner", 900);
     banner_ = root;
-    bool top = ads->Banner().position == engine::AdPosition::TOP;
-    // Inside the screen's insets, where the game keeps the banner's strip clear (a home bar or a
-    // notch would cover part of it otherwise).
-    Object* safe = Stretch(Widget("Safe", root, {0.5f, 0.5f}, {0, 0}, {0, 0}));
-    safe->AddComponent<engine::SafeArea>();
-    Object* bar = Widget("Banner", safe, {0.5f, top ? 1.0f : 0.0f}, {0, (top ? -0.5f : 0.5f) * BANNER_SIZE.y},
-                         BANNER_SIZE);
+    Object* bar = Widget("Banner", root, {0.0f, 0.0f}, {0, 0}, BANNER_SIZE);
+    bar->GetComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
     Fill(bar, {0.12f, 0.1f, 0.16f, 0.92f});
     Label(Stretch(Widget("Label", bar, {0.5f, 0.5f}, {0, 0}, {0, 0})), "TEST BANNER", 48,
           {1.0f, 0.85f, 0.3f, 1.0f});
-  } else if (!visible && banner_) {
+  } else if (!place && banner_) {
     engine::Destroy(banner_.Get());
     banner_ = nullptr;
   }
+  // Where the game keeps the banner's strip clear, followed as the screen or its insets change.
+  if (!place || !banner_) return;
+  Object* bar = banner_->Find("Banner");
+  auto* canvas = banner_->GetComponent<engine::Canvas>();
+  if (!bar || !canvas) return;
+  const float scale = canvas->ScaleFactor();
+  auto* rect = bar->GetComponent<engine::RectTransform>();
+  rect->anchoredPosition = place->min / scale;
+  rect->sizeDelta = place->Size() / scale;
 }
 
 void AdOverlay::Animate() {
