@@ -20,6 +20,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 #include "game/core/GameManager.hpp"
@@ -118,9 +119,16 @@ engine::Json Framing() {
     for (const engine::Ref<engine::Object>& hint :
          {ui->uiGameplay->tutorialControl, ui->uiGameplay->tutorialMatching, ui->uiGameplay->tutorialDraw,
           ui->uiGameplay->tutorialFill})
-      if (hint && hint->ActiveInHierarchy())
-        if (auto* rect = hint->GetComponent<engine::RectTransform>())
-          hints.push_back({{"name", hint->name}, {"rect", RectJson(rect->ScreenRect())}});
+      if (hint && hint->ActiveInHierarchy()) {
+        // The bubble with all it draws (a pointer badge sticks out of it).
+        engine::UiRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+        for (auto* image : hint->GetComponentsInChildren<engine::Image>())
+          if (auto* rect = image->GetComponent<engine::RectTransform>()) {
+            const engine::UiRect r = rect->ScreenRect();
+            box = {glm::min(box.min, r.min), glm::max(box.max, r.max)};
+          }
+        hints.push_back({{"name", hint->name}, {"rect", box.Empty() ? Json(nullptr) : RectJson(box)}});
+      }
   const auto banner = BannerScreenRect();
   return {
       {"insets", {engine::Screen::InsetTop(), engine::Screen::InsetBottom()}},
