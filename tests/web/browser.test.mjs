@@ -35,6 +35,22 @@ function readDump(page) {
   });
 }
 
+// The server's next line that matches `pattern` (its answer to a control command, or a request it
+// holds back), or a failure after `seconds`.
+function serverSays(server, pattern, what, seconds) {
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`no ${what} after ${seconds} s`)), seconds * 1000);
+    const listen = (text) => {
+      const found = pattern.exec(String(text));
+      if (!found) return;
+      clearTimeout(timer);
+      server.stdout.off('data', listen);
+      resolve(found);
+    };
+    server.stdout.on('data', listen);
+  });
+}
+
 async function until(page, what, test, seconds) {
   const deadline = Date.now() + seconds * 1000;
   let dump = null;
@@ -159,28 +175,25 @@ async function offlineStart(browser, url) {
 }
 
 // A new player's PLAY before stage 1's package has arrived (it comes after the menu): its download
-// is cut halfway and its resumption held back; the loading screen shows the percentage, then 1-1
-// starts once the rest of the package is let through.
+// is cut halfway and its resumption held back at the server; the loading screen shows the
+// percentage, then 1-1 starts once the rest of the package is let through.
 async function firstPlayWaits(browser, url, server) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  await page.setBypassServiceWorker(true);
-  await page.setRequestInterception(true);
-  server.stdin.write('cut stage1.pack.gz\n');
-  let resumed = null;
-  page.on('request', (request) => {
-    if (request.url().endsWith('stage1.pack.gz') && request.headers().range) resumed = request;
-    else request.continue();
-  });
+  // Without a service worker, so that the downloads reach the server as the page asks for them.
+  await page.evaluateOnNewDocument(() => delete Navigator.prototype.serviceWorker);
+  server.stdin.write('cut stage1.pack.gz\nhold stage1.pack.gz\n');
+  const resumed = serverSays(server, /held stage1\.pack\.gz bytes=\d+-/, "the resumed download of stage 1's package", 60);
+  resumed.catch(() => {});
   await page.goto(url);
   await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
   const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
   await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
   const shown = await until(page, 'loading screen with the percentage', (d) => caption(d) !== undefined, 20);
   if (shown.phase === 'gameplay') fail('stage 1 played before it was downloaded');
-  await until(page, "the resumed download of stage 1's package", () => resumed !== null, 30);
-  resumed.continue();
+  await resumed;
+  server.stdin.write('release stage1.pack.gz\n');
   const dump = await until(page, 'level 1-1 after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
   if (dump.stage !== 1 || dump.level !== 1) fail(`${dump.stage}-${dump.level} started instead of 1-1`);
   console.log(`a new player's PLAY before stage 1 arrived: "${caption(shown)}", then 1-1 started`);
@@ -339,30 +352,22 @@ async function main() {
     // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
     // the later stages' download is cut halfway, and its resumption is held back until the player,
     // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
-    server.stdin.write('cut rest.pack.gz\n');
+    server.stdin.write('cut rest.pack.gz\nhold rest.pack.gz\n');
     await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
-    let resumed = null;
-    const hold = (request) => {
-      if (request.url().endsWith('rest.pack.gz') && request.headers().range) resumed = request;
-      else request.continue();
-    };
-    page.on('request', hold);
+    const resumed = serverSays(server, /held rest\.pack\.gz bytes=(\d+)-/, 'resumed download', 90);
+    resumed.catch(() => {});
     await page.reload();
     dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
     const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
     const waiting = (d) => d.uiState === 'INGAME' && caption(d) !== undefined;
     const shown = await press(page, 'play', 'loading screen with the percentage', waiting, 9);
     if (shown.phase === 'gameplay') fail('the level played before it was downloaded');
-    await until(page, 'the resumed download', () => resumed !== null, 30);
-    const from = Number(/^bytes=(\d+)-$/.exec(resumed.headers().range)?.[1] ?? 0);
-    if (!(from > 0 && from <= restSize / 2)) fail(`the download resumed with ${resumed.headers().range}`);
-    resumed.continue();
+    const from = Number((await resumed)[1]);
+    if (!(from > 0 && from <= restSize / 2)) fail(`the download resumed from byte ${from}`);
+    server.stdin.write('release rest.pack.gz\n');
     dump = await until(page, 'the level after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);
     if (dump.stage !== progress.stage) fail(`stage ${dump.stage} started instead of ${progress.stage}`);
     console.log(`PLAY before the later stages arrived: "${caption(shown)}", resumed from byte ${from} of ${restSize}, then ${dump.stage}-${dump.level} started`);
-    page.off('request', hold);
-    await page.setRequestInterception(false);
     await page.setBypassServiceWorker(false);
     await page.reload();
     dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);

@@ -7,8 +7,9 @@ Text (the page, its scripts, the manifest, the logo) goes out gzip-compressed to
 accepts it, as static hosts send it. A request for a part of a file ("Range: bytes=N-") gets that
 part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
-after half of its bytes, as a dropped connection would (the browser tests resume from there), and
-"sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
+after half of its bytes, as a dropped connection would (the browser tests resume from there);
+"hold FILE" holds the next request for a part of FILE back, saying "held FILE bytes=N-", until
+"release FILE"; and "sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
 the wire, whichever thread or worker of the page asked).
 """
 import functools
@@ -20,6 +21,7 @@ import threading
 
 TEXT = (".html", ".js", ".json", ".webmanifest", ".svg")
 CUTS = set()
+HOLDS = {}
 SENT = [0]
 SENT_LOCK = threading.Lock()
 
@@ -96,6 +98,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             return None
         start = int(start)
+        held = HOLDS.get(name)
+        if held:
+            print(f"held {name} {wanted}", flush=True)
+            held.wait()
         self.send_response(206)
         self.send_header("Content-Type", self.guess_type(file))
         self.send_header("Content-Range", f"bytes {start}-{len(data) - 1}/{len(data)}")
@@ -121,6 +127,11 @@ def control():
         if len(words) == 2 and words[0] == "cut":
             CUTS.add(words[1])
             print(f"cut {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "hold":
+            HOLDS[words[1]] = threading.Event()
+            print(f"hold {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "release" and words[1] in HOLDS:
+            HOLDS.pop(words[1]).set()
         elif words == ["sent"]:
             with SENT_LOCK:
                 print(f"sent {SENT[0]}", flush=True)

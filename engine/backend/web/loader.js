@@ -113,9 +113,9 @@ window.scrapbeatLoader = (function () {
 
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
-  // Waits until the game's frames have settled after its start (a third of a second of frames under
-  // 50 ms, or six seconds), so that the background downloads begin once the menu takes taps and
-  // stage 1's level is built after the menu's first busy frames rather than among them.
+  // Waits until the game's frames have settled (a third of a second of frames under 50 ms, or six
+  // seconds): the background downloads begin once the menu takes taps, and stage 1's level is built
+  // after the menu's first busy frames rather than among them.
   async function settled() {
     const until = performance.now() + 6000;
     let quick = 0;
@@ -142,7 +142,10 @@ window.scrapbeatLoader = (function () {
     const report = (loaded, total, offline) =>
       Module._PageAssetsProgress(total > 0 ? Math.floor((100 * loaded) / total) : -1, offline ? 1 : 0);
     const background = packages();
-    for (const file of ['stage1.pack', 'rest.pack']) await background.load(file, add, report);
+    await background.load('stage1.pack', add, report);
+    // Stage 1's level and the music are built from it first, then the later stages follow.
+    await settled();
+    await background.load('rest.pack', add, report);
     background.close();
     Module._PageAssetsArriving(0);
   }
