@@ -55,31 +55,38 @@
     fill.style.width = (100 * share).toFixed(1) + '%';
     status.textContent = 'Loading ' + Math.round(100 * share) + ' %';
   }
-  async function download(url, counted) {
-    const response = await fetch(url);
+  // `check` may refuse the bytes (by throwing); a failed or refused download takes back what it
+  // added to the progress.
+  async function download(url, counted, init, check) {
+    const response = await fetch(url, init);
     if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
     const size = Number(response.headers.get('Content-Length')) || 0;
     if (counted) progress.total += size;
-    const reader = response.body.getReader();
     const chunks = [];
     let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        if (counted) {
+          progress.loaded += value.length;
+          showProgress();
+        }
+      }
+      const bytes = joined(chunks, received);
+      if (check) await check(bytes);
+      return bytes;
+    } catch (error) {
       if (counted) {
-        progress.loaded += value.length;
+        progress.total -= size;
+        progress.loaded -= received;
         showProgress();
       }
+      throw error;
     }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
   }
 
   // The large downloads come gzip-compressed whatever the host: FILE.gz, unpacked here (off the main
@@ -155,20 +162,77 @@
     window.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.repeat) Module._PageBack();
     });
-    // The browser's back button is the back key: an entry of our own stays on top of the history.
-    history.pushState({ scrapbeat: true }, '');
-    window.addEventListener('popstate', () => {
-      history.pushState({ scrapbeat: true }, '');
-      Module._PageBack();
-    });
+    backKey();
+    fullScreenOnFirstTouch();
     document.addEventListener('visibilitychange', insets);
     window.addEventListener('pagehide', () => Module._PageHidden(1));
     window.addEventListener('pageshow', insets);
   }
 
+  // The browser's back (button or gesture) is the back key, so on the menu it asks whether to leave
+  // as the game does on a phone: an entry of our own stays on top of the history. It is added on the
+  // player's first touch or key, since browsers skip over entries that a page added before the
+  // player did anything. Once the game has ended (the goodbye screen), back leaves the page.
+  let ended = false;
+  function backKey() {
+    const keep = () => history.pushState({ scrapbeat: true }, '');
+    const first = () => {
+      window.removeEventListener('pointerup', first, true);
+      window.removeEventListener('keydown', first, true);
+      if (!ended) keep();
+    };
+    window.addEventListener('pointerup', first, true);
+    window.addEventListener('keydown', first, true);
+    window.addEventListener('popstate', () => {
+      if (ended) return;
+      keep();
+      Module._PageBack();
+    });
+  }
+
+  // The first touch asks for full screen where the browser allows it (only a touch may: it counts
+  // as the player's gesture when the finger lifts), unless the game is installed and has the whole
+  // screen already. A refusal changes nothing.
+  function fullScreenOnFirstTouch() {
+    const root = document.documentElement;
+    const installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches ||
+                      navigator.standalone === true;
+    if (installed || !document.fullscreenEnabled || !root.requestFullscreen) return;
+    const ask = (event) => {
+      if (event.pointerType !== 'touch') return;
+      window.removeEventListener('pointerup', ask, true);
+      if (!document.fullscreenElement) root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    };
+    window.addEventListener('pointerup', ask, true);
+  }
+
+  // A picture the game shares (the player's page) goes to the phone's share sheet as a file, or,
+  // where the browser cannot share files, is downloaded.
+  async function sharePicture(bytes, type) {
+    const name = 'scrapbeat-page.' + (type === 'image/png' ? 'png' : 'jpg');
+    const file = new File([bytes], name, { type: type });
+    if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      try {
+        await navigator.share({ files: [file], title: 'Scrapbeat' });
+        return;
+      } catch (error) {
+        // The player closed the share sheet.
+        if (error.name === 'AbortError') return;
+        console.warn('The picture could not be shared (' + error.message + '); it is downloaded instead');
+      }
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   async function start() {
     const [wasm, first] = await Promise.all([download(named('scrapbeat.wasm'), true).then(unpacked),
-                                             download(named('first.pack'), true).then(unpacked)]);
+                                             firstPack().then(unpacked)]);
     worker = keepOffline();
     window.Module = {
       canvas: canvas,
@@ -187,16 +251,87 @@
       },
       // Leaving ends the game as a phone app's end: a small goodbye that plays again on a tap.
       onQuit: () => {
+        ended = true;
+        // Our own history entry goes, so that the next back leaves the page.
+        if (history.state && history.state.scrapbeat) history.back();
         const goodbye = document.getElementById('goodbye');
         goodbye.style.display = 'flex';
         document.getElementById('play-again').onclick = () => location.reload();
       },
+      onShare: sharePicture,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
     const script = document.createElement('script');
     script.src = 'scrapbeat.js';
     document.body.appendChild(script);
+  }
+
+  function joined(chunks, length) {
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  // The pause before a failed download is tried again, cut short when the browser is back online.
+  function retryPause(milliseconds) {
+    return new Promise((resolve) => {
+      const again = () => {
+        window.removeEventListener('online', again);
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(again, milliseconds);
+      window.addEventListener('online', again);
+    });
+  }
+
+  // Every package is checked against the size and SHA-256 that the build wrote into packs.json
+  // before it is unpacked: one damaged on its way is refused (and fetched again, past the browser's
+  // cache). The hash needs a secure context (as the service worker does); elsewhere the size is
+  // checked alone.
+  let packChecks = null;
+  async function checkPack(name, bytes) {
+    if (!packChecks)
+      packChecks = fetch('packs.json', { cache: 'no-cache' }).then((response) => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.json();
+      });
+    let expected;
+    try {
+      expected = (await packChecks)[name];
+    } catch (error) {
+      packChecks = null;
+      throw new Error('the packages\' checks are not downloaded (' + error.message + ')');
+    }
+    if (!expected) throw new Error(name + ' is refused: the build has no check for it');
+    if (bytes.length !== expected.size)
+      throw new Error(name + ' is refused: ' + bytes.length + ' bytes where the build made ' + expected.size);
+    if (!(window.crypto && crypto.subtle)) return;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    if (hex !== expected.sha256) throw new Error(name + ' is refused: its content is not what the build made');
+  }
+
+  // The first package, checked, and tried again with a growing pause until it arrives whole.
+  async function firstPack() {
+    const name = named('first.pack');
+    let pause = 1000;
+    let again = false;
+    for (;;) {
+      try {
+        return await download(name, true, { cache: again ? 'reload' : 'default' }, (bytes) => checkPack(name, bytes));
+      } catch (error) {
+        console.warn('The first package is not downloaded yet (' + error.message + '); trying again');
+        again = true;
+        await retryPause(pause);
+        pause = Math.min(2 * pause, 30000);
+      }
+    }
   }
 
   // The later package's files go into the game's folder a few at a time between frames, so that no
@@ -225,12 +360,14 @@
     let received = 0;
     let total = 0;
     let pause = 1000;
+    let refused = false;
+    let bytes = null;
     const report = (offline) =>
       Module._PageAssetsProgress(total > 0 ? Math.floor((100 * received) / total) : -1, offline ? 1 : 0);
     for (;;) {
       try {
         const headers = received > 0 ? { Range: 'bytes=' + received + '-' } : {};
-        const response = await fetch(named('rest.pack'), { headers: headers });
+        const response = await fetch(named('rest.pack'), { headers: headers, cache: refused ? 'reload' : 'default' });
         if (response.status === 200 && received > 0) {
           chunks.length = 0;
           received = 0;
@@ -249,27 +386,23 @@
           report(false);
         }
         if (total > 0 && received < total) throw new Error('cut after ' + received + ' of ' + total + ' bytes');
+        bytes = joined(chunks, received);
+        try {
+          await checkPack(named('rest.pack'), bytes);
+        } catch (error) {
+          chunks.length = 0;
+          received = 0;
+          total = 0;
+          refused = true;
+          throw error;
+        }
         break;
       } catch (error) {
         console.warn('The later stages are not downloaded yet (' + error.message + '); trying again');
         report(!navigator.onLine);
-        await new Promise((resolve) => {
-          const again = () => {
-            window.removeEventListener('online', again);
-            clearTimeout(timer);
-            resolve();
-          };
-          const timer = setTimeout(again, pause);
-          window.addEventListener('online', again);
-        });
+        await retryPause(pause);
         pause = Math.min(2 * pause, 30000);
       }
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
     }
     await addInSlices(unpack(await unpacked(bytes)));
     Module._PageAssetsArriving(0);

@@ -2,7 +2,9 @@
 // Browsers follow redirects themselves and hide the hops, so the final address of a redirected
 // response is checked as a redirect from the first one, and refused the same way; credentials
 // (cookies) are never sent. The body is read chunk by chunk and the transfer is aborted as soon as
-// it passes the size cap; a time-out aborts the whole request.
+// it passes the size cap; a time-out aborts the whole request. A host under a name reserved never
+// to resolve is not asked for at all: the browser would print its own console error for the
+// failed lookup, where the game only logs a warning.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -182,6 +184,10 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   std::shared_ptr<WebRequest> request(new WebRequest(url, options));
   std::optional<UrlPolicy::Verdict> verdict = Admit(url, request);
   if (!verdict) return request;
+  if (verdict->reservedName) {
+    failed_.push_back({request, "could not resolve the host: its name is reserved and never resolves"});
+    return request;
+  }
   constexpr double MAX_SECONDS = 86400.0;
   double seconds = std::isfinite(options.timeoutSeconds) ? options.timeoutSeconds : MAX_SECONDS;
   seconds = std::clamp(seconds, 0.001, MAX_SECONDS);
