@@ -176,7 +176,9 @@
   let ended = false;
   function backKey() {
     const keep = () => history.pushState({ scrapbeat: true }, '');
-    const first = () => {
+    const first = (event) => {
+      // Escape is no gesture to the browser.
+      if (event.type === 'keydown' && event.key === 'Escape') return;
       window.removeEventListener('pointerup', first, true);
       window.removeEventListener('keydown', first, true);
       if (!ended) keep();
