@@ -116,6 +116,16 @@ EM_JS(void, FetchNow, (int id, const char* url, double timeoutMs, double maxByte
 });
 // clang-format on
 
+// A transfer that cannot reach its server, ended with `error` without a request.
+// clang-format off
+EM_JS(void, FetchFail, (int id, const char* error), {
+  var fetches = Module.scrapbeatFetches || (Module.scrapbeatFetches = {});
+  fetches[id] = {done : true, status : 0, url : "", redirected : false, error : UTF8ToString(error), body : null};
+});
+// clang-format on
+
+constexpr const char* RESERVED_NAME = "could not resolve the host: its name is reserved and never resolves";
+
 // 0 while running; else 1 and the outcome"s parts are available to the calls below.
 // clang-format off
 EM_JS(int, FetchDone, (int id), {
@@ -168,6 +178,7 @@ struct WebRequests::Transfer {
   double timeoutSeconds = 0.0;
   Due due;
   bool started = false;  // on the simulated clock the fetch runs only when it is due
+  bool reservedName = false;
 };
 
 WebRequests::WebRequests() : multi_(nullptr) {}
@@ -184,10 +195,6 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   std::shared_ptr<WebRequest> request(new WebRequest(url, options));
   std::optional<UrlPolicy::Verdict> verdict = Admit(url, request);
   if (!verdict) return request;
-  if (verdict->reservedName) {
-    failed_.push_back({request, "could not resolve the host: its name is reserved and never resolves"});
-    return request;
-  }
   constexpr double MAX_SECONDS = 86400.0;
   double seconds = std::isfinite(options.timeoutSeconds) ? options.timeoutSeconds : MAX_SECONDS;
   seconds = std::clamp(seconds, 0.001, MAX_SECONDS);
@@ -197,7 +204,10 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   transfer->timeoutSeconds = seconds;
   transfer->due = DueOf(seconds);
   transfer->started = !Arrivals::Simulated();
-  if (transfer->started)
+  transfer->reservedName = verdict->reservedName;
+  if (transfer->started && transfer->reservedName)
+    FetchFail(transfer->id, RESERVED_NAME);
+  else if (transfer->started)
     FetchStart(transfer->id, verdict->url.c_str(), seconds * 1000.0,
                static_cast<double>(options.maxBodyBytes));
   transfer->first = std::move(*verdict);
@@ -227,8 +237,11 @@ void WebRequests::Poll() {
         continue;
       }
       // Due on the simulated clock: this frame waits for the real outcome.
-      FetchNow(transfer.id, transfer.first.url.c_str(), transfer.timeoutSeconds * 1000.0,
-               static_cast<double>(transfer.request->Options().maxBodyBytes));
+      if (transfer.reservedName)
+        FetchFail(transfer.id, RESERVED_NAME);
+      else
+        FetchNow(transfer.id, transfer.first.url.c_str(), transfer.timeoutSeconds * 1000.0,
+                 static_cast<double>(transfer.request->Options().maxBodyBytes));
       transfer.started = true;
     }
     if (!transfer.started || !FetchDone(transfer.id)) {
