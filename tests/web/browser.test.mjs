@@ -264,8 +264,19 @@ async function corruptPackages(browser, url, server) {
   const served = [];
   const listen = (text) => served.push(...String(text).split('\n').filter((line) => line.startsWith('corrupted ')));
   server.stdout.on('data', listen);
+  // The server says when it has taken each order.
+  const taken = new Promise((resolve) => {
+    const orders = new Set();
+    const ack = (text) => {
+      for (const line of String(text).split('\n')) if (line.startsWith('corrupt ')) orders.add(line);
+      if (orders.size < 2) return;
+      server.stdout.off('data', ack);
+      resolve();
+    };
+    server.stdout.on('data', ack);
+  });
   server.stdin.write('corrupt first.pack.gz\ncorrupt rest.pack.gz\n');
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await taken;
   refusals.length = 0;
   const context = await browser.createBrowserContext();
   const { page } = await open(context, url, [540, 960]);
