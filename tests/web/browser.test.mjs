@@ -1,9 +1,12 @@
 // The browser test of the web build: serves build/web/site on 127.0.0.1, opens it in headless
 // Chromium with a phone's portrait viewport and touch, and plays with touch events: PLAY, the
 // settings' sound toggle, the stickers of stage 1 dragged onto their spots, a stroke on the drawing
-// page, up to the first scored page, where the HUD's percentage changes with the first drop. It
-// then reloads the page and expects the settings and the progress kept, takes Escape as the back
-// key, and saves screenshots. Prints the first-frame time and the frame costs.
+// page, up to the first scored page, where the HUD's percentage changes with the first drop; the
+// first touch takes the page full screen and the first result's share button hands a PNG to a
+// stubbed share sheet, then to a download. It then reloads the page and expects the settings and
+// the progress kept, takes the browser's back and Escape as the back key, refuses damaged packages,
+// and saves screenshots; normal play logs no console error. Prints the first-frame time and the
+// frame costs.
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
 import { mkdtempSync, rmSync, statSync } from 'node:fs';

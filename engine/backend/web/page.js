@@ -1,6 +1,7 @@
 // The page around the game: downloads the game and its first asset package with a progress bar,
 // starts it in a canvas that fills the screen in portrait, feeds it touch, mouse, back and
-// visibility, and then downloads the later stages in the background.
+// visibility, hands the pictures it shares to the browser's share sheet, and then downloads the
+// later stages in the background. Every package is checked before it is unpacked.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
