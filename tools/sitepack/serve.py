@@ -8,8 +8,10 @@ accepts it, as static hosts send it. A request for a part of a file ("Range: byt
 part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
 after half of its bytes, as a dropped connection would (the browser tests resume from there);
-"hold FILE" holds the next request for a part of FILE back, saying "held FILE bytes=N-", until
-"release FILE"; and "sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
+"corrupt FILE" makes the next full download of FILE send all its bytes with one of them changed, as
+damage on the way would, and prints "corrupted FILE" once it has been sent; "hold FILE" holds the
+next request for a part of FILE back, saying "held FILE bytes=N-", until "release FILE"; and
+"sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
 the wire, whichever thread or worker of the page asked).
 """
 import functools
@@ -21,6 +23,7 @@ import threading
 
 TEXT = (".html", ".js", ".json", ".webmanifest", ".svg")
 CUTS = set()
+CORRUPTS = set()
 HOLDS = {}
 SENT = [0]
 SENT_LOCK = threading.Lock()
@@ -77,10 +80,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if accepts and not wanted and name.endswith(TEXT) and os.path.isfile(file):
             return self.send_text(file)
         cut = name in CUTS and not wanted
-        if (not wanted.startswith("bytes=") and not cut) or not os.path.isfile(file):
+        corrupt = name in CORRUPTS and not wanted
+        if (not wanted.startswith("bytes=") and not cut and not corrupt) or not os.path.isfile(file):
             return super().do_GET()
         with open(file, "rb") as f:
             data = f.read()
+        if corrupt:
+            CORRUPTS.discard(name)
+            middle = len(data) // 2
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(file))
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:middle] + bytes([data[middle] ^ 0xFF]) + data[middle + 1:])
+            self.wfile.flush()
+            print(f"corrupted {name}", flush=True)
+            return None
         if cut:
             CUTS.discard(name)
             self.send_response(200)
@@ -127,6 +142,9 @@ def control():
         if len(words) == 2 and words[0] == "cut":
             CUTS.add(words[1])
             print(f"cut {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "corrupt":
+            CORRUPTS.add(words[1])
+            print(f"corrupt {words[1]}", flush=True)
         elif len(words) == 2 and words[0] == "hold":
             HOLDS[words[1]] = threading.Event()
             print(f"hold {words[1]}", flush=True)

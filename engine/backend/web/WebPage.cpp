@@ -8,6 +8,7 @@
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
 
 namespace engine {
@@ -64,6 +65,13 @@ EM_JS(void, PageVibrate, (double milliseconds), {
 });
 // clang-format on
 
+// A shared picture goes to the page, which hands it to the browser's share sheet (or downloads it).
+// clang-format off
+EM_JS(void, PageShare, (const char* bytes, int size, const char* type), {
+  if (Module.onShare) Module.onShare(HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
+});
+// clang-format on
+
 // Frames follow the display's animation frames; at a lower target rate only every n-th one.
 void SetInterval() {
   int fps = Application::TargetFrameRate();
@@ -97,6 +105,9 @@ void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer)
   page.framebuffer = std::move(framebuffer);
   page.last = emscripten_get_now();
   Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
+  AndroidPlugin::Device([](const std::string& bytes, const std::string& type) {
+    PageShare(bytes.data(), static_cast<int>(bytes.size()), type.c_str());
+  });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
 }

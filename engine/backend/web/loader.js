@@ -60,6 +60,7 @@ window.scrapbeatLoader = (function () {
         taking.then(() => (error ? reject(error) : resolve()), reject);
       };
       loading.set(named(file), (message) => {
+        if (message.warning) console.warn(message.warning);
         if (message.total !== undefined) report(message.loaded, message.total, message.offline);
         if (message.files) taking = taking.then(() => slice(message.files));
         if (message.done) end(null);

@@ -1,5 +1,6 @@
 // The page around the game: starts it (loader.js downloads it) in a canvas that fills the screen in
-// portrait, with a progress bar meanwhile, and feeds it touch, mouse, back and visibility.
+// portrait, with a progress bar meanwhile, feeds it touch, mouse, back and visibility, and hands the
+// pictures it shares to the browser's share sheet.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -92,15 +93,74 @@
     window.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.repeat) Module._PageBack();
     });
-    // The browser's back button is the back key: an entry of our own stays on top of the history.
-    history.pushState({ scrapbeat: true }, '');
-    window.addEventListener('popstate', () => {
-      history.pushState({ scrapbeat: true }, '');
-      Module._PageBack();
-    });
+    backKey();
+    fullScreenOnFirstTouch();
     document.addEventListener('visibilitychange', insets);
     window.addEventListener('pagehide', () => Module._PageHidden(1));
     window.addEventListener('pageshow', insets);
+  }
+
+  // The browser's back (button or gesture) is the back key, so on the menu it asks whether to leave
+  // as the game does on a phone: an entry of our own stays on top of the history. It is added on the
+  // player's first touch or key, since browsers skip over entries that a page added before the
+  // player did anything. Once the game has ended (the goodbye screen), back leaves the page.
+  let ended = false;
+  function backKey() {
+    const keep = () => history.pushState({ scrapbeat: true }, '');
+    const first = (event) => {
+      // Escape is no gesture to the browser.
+      if (event.type === 'keydown' && event.key === 'Escape') return;
+      window.removeEventListener('pointerup', first, true);
+      window.removeEventListener('keydown', first, true);
+      if (!ended) keep();
+    };
+    window.addEventListener('pointerup', first, true);
+    window.addEventListener('keydown', first, true);
+    window.addEventListener('popstate', () => {
+      if (ended) return;
+      keep();
+      Module._PageBack();
+    });
+  }
+
+  // The first touch asks for full screen where the browser allows it (only a touch may: it counts
+  // as the player's gesture when the finger lifts), unless the game is installed and has the whole
+  // screen already. A refusal changes nothing.
+  function fullScreenOnFirstTouch() {
+    const root = document.documentElement;
+    const installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches ||
+                      navigator.standalone === true;
+    if (installed || !document.fullscreenEnabled || !root.requestFullscreen) return;
+    const ask = (event) => {
+      if (event.pointerType !== 'touch') return;
+      window.removeEventListener('pointerup', ask, true);
+      if (!document.fullscreenElement) root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    };
+    window.addEventListener('pointerup', ask, true);
+  }
+
+  // A picture the game shares (the player's page) goes to the phone's share sheet as a file, or,
+  // where the browser cannot share files, is downloaded.
+  async function sharePicture(bytes, type) {
+    const name = 'scrapbeat-page.' + (type === 'image/png' ? 'png' : 'jpg');
+    const file = new File([bytes], name, { type: type });
+    if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      try {
+        await navigator.share({ files: [file], title: 'Scrapbeat' });
+        return;
+      } catch (error) {
+        // The player closed the share sheet.
+        if (error.name === 'AbortError') return;
+        console.warn('The picture could not be shared (' + error.message + '); it is downloaded instead');
+      }
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
   function start() {
@@ -120,10 +180,14 @@
       },
       // Leaving ends the game as a phone app's end: a small goodbye that plays again on a tap.
       onQuit: () => {
+        ended = true;
+        // Our own history entry goes, so that the next back leaves the page.
+        if (history.state && history.state.scrapbeat) history.back();
         const goodbye = document.getElementById('goodbye');
         goodbye.style.display = 'flex';
         document.getElementById('play-again').onclick = () => location.reload();
       },
+      onShare: sharePicture,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     }, bar);
