@@ -187,23 +187,25 @@ async function offlineStart(browser, url) {
 }
 
 // A new player's PLAY before stage 1's package has arrived (it comes after the menu): its download
-// is cut halfway and its resumption held back at the server; the loading screen shows the
-// percentage, then 1-1 starts once the rest of the package is let through.
+// stalls halfway, the loading screen shows the percentage, the download is cut there and its
+// resumption held back at the server, and 1-1 starts once the rest of the package is let through.
 async function firstPlayWaits(browser, url, server) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   // Without a service worker, so that the downloads reach the server as the page asks for them.
   await page.evaluateOnNewDocument(() => delete Navigator.prototype.serviceWorker);
-  server.stdin.write('cut stage1.pack.gz\nhold stage1.pack.gz\n');
-  const resumed = serverSays(server, /held stage1\.pack\.gz bytes=\d+-/, "the resumed download of stage 1's package", 60);
-  resumed.catch(() => {});
+  const taken = serverSays(server, /^hold stage1\.pack\.gz$/m, 'the server taking its orders', 10);
+  server.stdin.write('stall stage1.pack.gz\nhold stage1.pack.gz\n');
+  await taken;
   await page.goto(url);
   await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
   const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
   await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
   const shown = await until(page, 'loading screen with the percentage', (d) => caption(d) !== undefined, 20);
   if (shown.phase === 'gameplay') fail('stage 1 played before it was downloaded');
+  const resumed = serverSays(server, /held stage1\.pack\.gz bytes=\d+-/, "the resumed download of stage 1's package", 30);
+  server.stdin.write('drop stage1.pack.gz\n');
   await resumed;
   server.stdin.write('release stage1.pack.gz\n');
   const dump = await until(page, 'level 1-1 after its download', (d) => d.uiState === 'INGAME' && d.phase === 'gameplay', 30);

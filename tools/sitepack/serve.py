@@ -9,7 +9,9 @@ part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
 after half of its bytes, as a dropped connection would (the browser tests resume from there);
 "corrupt FILE" makes the next full download of FILE send all its bytes with one of them changed, as
-damage on the way would, and prints "corrupted FILE" once it has been sent; "hold FILE" holds the
+damage on the way would, and prints "corrupted FILE" once it has been sent; "stall FILE" makes the
+next full download of FILE send half of its bytes and wait until "drop FILE" cuts it there (so that
+the half surely arrives before the cut); "hold FILE" holds the
 next request for a part of FILE back, saying "held FILE bytes=N-", until "release FILE"; and
 "sent" answers "sent N" with the bytes sent so far, headers included (what the benches count on
 the wire, whichever thread or worker of the page asked).
@@ -25,6 +27,7 @@ TEXT = (".html", ".js", ".json", ".webmanifest", ".svg")
 CUTS = set()
 CORRUPTS = set()
 HOLDS = {}
+STALLS = {}
 SENT = [0]
 SENT_LOCK = threading.Lock()
 
@@ -79,7 +82,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         accepts = "gzip" in self.headers.get("Accept-Encoding", "")
         if accepts and not wanted and name.endswith(TEXT) and os.path.isfile(file):
             return self.send_text(file)
-        cut = name in CUTS and not wanted
+        stall = STALLS.get(name) if not wanted else None
+        cut = (name in CUTS or stall is not None) and not wanted
         corrupt = name in CORRUPTS and not wanted
         if (not wanted.startswith("bytes=") and not cut and not corrupt) or not os.path.isfile(file):
             return super().do_GET()
@@ -104,6 +108,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
+            if stall:
+                print(f"stalled {name}", flush=True)
+                stall.wait()
+                STALLS.pop(name, None)
             self.close_connection = True
             return None
         start = wanted[len("bytes="):].split("-", 1)[0]
@@ -145,6 +153,11 @@ def control():
         elif len(words) == 2 and words[0] == "corrupt":
             CORRUPTS.add(words[1])
             print(f"corrupt {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "stall":
+            STALLS[words[1]] = threading.Event()
+            print(f"stall {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "drop" and words[1] in STALLS:
+            STALLS[words[1]].set()
         elif len(words) == 2 and words[0] == "hold":
             HOLDS[words[1]] = threading.Event()
             print(f"hold {words[1]}", flush=True)
