@@ -261,25 +261,30 @@ async function shareFromResult(page) {
   console.log(`share: ${shared.name} (a PNG) to the share sheet, and downloaded where there is none`);
 }
 
+// Gives the local server its orders ("cut FILE", "corrupt FILE") and returns once it has echoed
+// each of them, so the page's next request meets them.
+async function tell(server, orders) {
+  const pending = new Set(orders);
+  const taken = new Promise((resolve) => {
+    const ack = (text) => {
+      for (const line of String(text).split('\n')) pending.delete(line.trim());
+      if (pending.size > 0) return;
+      server.stdout.off('data', ack);
+      resolve();
+    };
+    server.stdout.on('data', ack);
+  });
+  server.stdin.write(orders.map((order) => `${order}\n`).join(''));
+  await taken;
+}
+
 // A package damaged on its way (one byte changed, the size kept) is refused by the page and by the
 // service worker, fetched again and only then unpacked and kept.
 async function corruptPackages(browser, url, server) {
   const served = [];
   const listen = (text) => served.push(...String(text).split('\n').filter((line) => line.startsWith('corrupted ')));
   server.stdout.on('data', listen);
-  // The server says when it has taken each order.
-  const taken = new Promise((resolve) => {
-    const orders = new Set();
-    const ack = (text) => {
-      for (const line of String(text).split('\n')) if (line.startsWith('corrupt ')) orders.add(line);
-      if (orders.size < 2) return;
-      server.stdout.off('data', ack);
-      resolve();
-    };
-    server.stdout.on('data', ack);
-  });
-  server.stdin.write('corrupt first.pack.gz\ncorrupt rest.pack.gz\n');
-  await taken;
+  await tell(server, ['corrupt first.pack.gz', 'corrupt rest.pack.gz']);
   refusals.length = 0;
   const context = await browser.createBrowserContext();
   const { page } = await open(context, url, [540, 960]);
@@ -418,7 +423,7 @@ async function main() {
     // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
     // the later stages' download is cut halfway, and its resumption is held back until the player,
     // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
-    server.stdin.write('cut rest.pack.gz\n');
+    await tell(server, ['cut rest.pack.gz']);
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     let resumed = null;
