@@ -17,11 +17,18 @@ std::string Number(float v) {
 }  // namespace
 
 float ScreenOptimizer::ScaleFor(float framesPerSecond) {
-  float scale = std::ceil(framesPerSecond) / 30.0f;
+  // A frame's cost follows its pixel count, the square of the scale: the pixels, not each side,
+  // shrink with the frame rate, so that a device at half the rate keeps half its pixels.
+  float scale = std::sqrt(std::ceil(framesPerSecond) / 30.0f);
   return std::max(0.4f, std::min(1.0f, scale));
 }
 
 void ScreenOptimizer::OnFirstFrame() {
+  TakeNativeSize();
+}
+
+void ScreenOptimizer::TakeNativeSize() {
+  deviceChanges_ = engine::Screen::DeviceChanges();
   scrWidth = engine::Screen::Width();
   scrHeight = engine::Screen::Height();
   insetTop_ = engine::Screen::InsetTop();
@@ -30,6 +37,11 @@ void ScreenOptimizer::OnFirstFrame() {
 }
 
 void ScreenOptimizer::OnFrame() {
+  // A resized or turned screen is the new native size; a lowered resolution stays lowered on it.
+  if (engine::Screen::DeviceChanges() != deviceChanges_) {
+    TakeNativeSize();
+    if (scale_ < 1.0f) SetScale(scale_);
+  }
   if (!checkFPS) return;
   float frame = engine::Time::DeltaTime();
   t += frame;
@@ -61,6 +73,7 @@ void ScreenOptimizer::ChangeScreenResolution(float framesPerSecond) {
 }
 
 void ScreenOptimizer::SetScale(float scale) {
+  scale_ = scale;
   engine::Screen::SetResolution(static_cast<int>(std::ceil(scale * static_cast<float>(scrWidth))),
                                 static_cast<int>(std::ceil(scale * static_cast<float>(scrHeight))));
   // The insets are framebuffer pixels too: the notch covers the same share of a smaller picture.

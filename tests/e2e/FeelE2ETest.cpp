@@ -74,9 +74,10 @@ TEST_F(GameE2E, ControlsKeepTheirPlaceAndClearOfTheInsetsAtALoweredResolution) {
   struct Case {
     std::string size, insets, dt;
   };
-  // To two thirds on a tall phone; to the lowest scale with insets that together cover more than
-  // the lowered height would have left, had they stayed in native pixels.
-  for (const Case& c : {Case{"540x1170", "65,30", "0.05"}, Case{"540x960", "200,200", "0.1"}}) {
+  // To three fifths on a tall phone; to the lowest scale (a clamped frame time of a third of a
+  // second) with insets that together cover more than the lowered height would have left, had they
+  // stayed in native pixels.
+  for (const Case& c : {Case{"540x1170", "65,30", "0.1"}, Case{"540x960", "200,200", "0.4"}}) {
     SCOPED_TRACE(c.size + " " + c.insets + " at " + c.dt);
     const std::string script = "until MENU 30\nwait 4\nclick play\nuntil INGAME 20\nwait 1";
     Outcome native = Play(script, "--size " + c.size + " --safe-area " + c.insets);
@@ -97,6 +98,32 @@ TEST_F(GameE2E, ControlsKeepTheirPlaceAndClearOfTheInsetsAtALoweredResolution) {
         const double nativeShare = it->second[i].get<double>() / (i % 2 ? h0 : w0);
         EXPECT_NEAR(share, nativeShare, 0.005) << widget["name"] << " side " << i;
       }
+    }
+  }
+}
+
+// The device's screen changes in the middle of a level (a phone turned back upright, a window
+// resized, another pixel density): the framebuffer is rebuilt at the new size at once (lowered as
+// before when the measurement lowered it), the page, the pencil case and every control follow it,
+// clear of the new insets, and the level plays on to its result.
+TEST_F(GameE2E, ANewScreenSizeInALevelRebuildsTheFramebufferAndTheLayoutFollows) {
+  struct Case {
+    std::string dt;
+    double scale;  // of each side, as the menu's measurement left it
+  };
+  for (const Case& c : {Case{"0.016666", 1.0}, Case{"0.1", 0.6055}}) {
+    SCOPED_TRACE("at " + c.dt);
+    const std::string level = At("level-" + c.dt + ".json");
+    Outcome run = Play("until MENU 30\nwait 4\nclick play\nuntil INGAME 20\nscreen 1080 2338 141 102\ndump " +
+                           level + "\nfinish\nuntil RESULT 20\nwait 1.5",
+                       "--size 540x960 --safe-area 80,60 --dt " + c.dt);
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const Json& dump : {Read("level-" + c.dt + ".json"), run.dump}) {
+      const int width = dump["screen"]["width"], height = dump["screen"]["height"];
+      EXPECT_NEAR(width, 1080 * c.scale, 1.0);
+      EXPECT_NEAR(height, 2338 * c.scale, 1.0);
+      EXPECT_EQ(dump["framing"]["insets"], Json::array({std::ceil(141 * c.scale), std::ceil(102 * c.scale)}));
+      ExpectFramed(dump, width, height, dump["uiState"].get<std::string>());
     }
   }
 }

@@ -166,16 +166,16 @@ TEST_F(GameE2E, AnInterstitialIsRequestedOnTheThirdResult) {
   EXPECT_EQ(shows(run.dump), 1);
 }
 
-// At 20 frames a second the menu's measurement lowers the framebuffer to about two thirds; at 60
-// it stays whole.
+// At 20 frames a second the menu's measurement lowers the framebuffer to about 70 % of its pixels
+// (0.84 of each side); at 60 it stays whole.
 TEST_F(GameE2E, ASlowFrameRateLowersTheFramebuffer) {
   Outcome slow = Play("until MENU 30\nwait 4\nscreenshot " + At("slow.png"), "--dt 0.05");
   ASSERT_EQ(slow.code, 0) << slow.output;
   int width = slow.dump["screen"]["width"], height = slow.dump["screen"]["height"];
-  EXPECT_GE(width, 360);
-  EXPECT_LE(width, 380);
+  EXPECT_GE(width, 445);
+  EXPECT_LE(width, 460);
   EXPECT_NEAR(static_cast<double>(height) / width, 960.0 / 540.0, 0.01);
-  EXPECT_TRUE(slow.LogHas("Screen changed to scale 0.7"));
+  EXPECT_TRUE(slow.LogHas("Screen changed to scale 0.83"));
   engine::Texture shot;
   ASSERT_TRUE(shot.LoadPng(At("slow.png")));
   EXPECT_EQ(shot.Width(), width);
