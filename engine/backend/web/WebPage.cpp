@@ -33,8 +33,9 @@ Page& P() {
   return page;
 }
 
-// Hands the framebuffer to the page's presenter (web/page.js), which shows it in the canvas; its
-// rows run bottom to top. Only columns [x0, x1) of rows [y0, y1) differ from what it showed last.
+// Hands the framebuffer to the page's presenter (page.js, beside this file), which shows it in the
+// canvas; its rows run bottom to top. Only columns [x0, x1) of rows [y0, y1) differ from what it
+// showed last.
 // clang-format off
 EM_JS(void, PagePresent, (const void* pixels, int width, int height, int x0, int y0, int x1, int y1), {
   if (Module.present) Module.present(HEAPU8, pixels, width, height, x0, y0, x1, y1);
