@@ -70,8 +70,8 @@
   // Shows the game's frames: the pixels go into the canvas through a 2D context as they are (its
   // style mirrors the canvas, as the framebuffer's rows run bottom to top), only the rectangle the
   // frame changed, nothing when it changed nothing. Of the ways to show them, this costs the page's
-  // thread least in Chromium (bench/web/frame.mjs): a WebGL texture upload, with the rows upright
-  // for free, about twice as much, an ImageBitmap more still.
+  // thread least in Chromium (bench/web/frame.mjs run on pages built each way): a WebGL texture
+  // upload, with the rows upright for free, about twice as much, an ImageBitmap more still.
   function presenter() {
     const context = canvas.getContext('2d');
     return (heap, at, width, height, x0, y0, x1, y1) => {
