@@ -194,13 +194,17 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
-// A notched phone: the emulated safe area reaches the game's insets and every control and text
-// stays clear of them, on the menu and in a level; turned sideways the page asks to turn the phone
-// and the game pauses, and upright again it plays on.
+// A notched phone at 3x: the framebuffer follows its device pixels (wider than the 540 it once had,
+// up to the 1080 the screens are laid out for), the emulated safe area reaches the game's insets
+// and every control and text stays clear of them, on the menu and in a level; turned sideways the
+// page asks to turn the phone and the game pauses, and upright again on another screen (360 x 640
+// at 2x) the framebuffer is rebuilt at its size, at the scale the game's measurement chose, and the
+// level plays on to its result.
 async function phoneFit(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(phone);
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
   await page.goto(url);
@@ -215,18 +219,29 @@ async function phoneFit(browser, url) {
         fail(`${w.name} on the ${where} reaches into the insets ${top},${bottom}: ${JSON.stringify(w.rect)}`);
     return dump;
   };
-  await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const first = await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  if (first.screen.width !== 1080 || first.screen.height !== 2338)
+    fail(`a 390 x 844 phone at 3x got a ${first.screen.width} x ${first.screen.height} framebuffer`);
   const menu = await clear('menu');
   await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
   await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
-  await clear('level');
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  // The menu's measurement is over by now: the scale it chose stays.
+  const level = await clear('level');
+  const scale = level.screen.width / 1080;
+  await page.setViewport({ ...phone, width: 844, height: 390 });
   await page.waitForSelector('#turn', { visible: true, timeout: 5000 });
   await until(page, 'the level paused behind the prompt', (d) => d.uiState === 'PAUSE', 10);
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.waitForSelector('#turn', { hidden: true, timeout: 5000 });
+  const upright = await until(page, 'the framebuffer rebuilt upright', (d) => d.screen.height !== level.screen.height, 10);
+  const [width, height] = [upright.screen.width, upright.screen.height];
+  if (Math.abs(width - 720 * scale) > 2 || Math.abs(height - 1280 * scale) > 2)
+    fail(`upright on 360 x 640 at 2x the framebuffer is ${width} x ${height}, not ${720 * scale} x ${1280 * scale}`);
   await press(page, 'resume', 'the level playing on', (d) => d.uiState === 'INGAME', 9);
-  console.log(`phone fit: insets ${menu.framing.insets} kept clear, the turn prompt pauses and upright plays on`);
+  const result = await playToResult(page);
+  console.log(`phone fit: ${first.screen.width} x ${first.screen.height} at 3x (kept ${level.screen.width} wide), ` +
+              `insets ${menu.framing.insets} kept clear, the turn prompt pauses, upright on another screen ${width} x ${height} ` +
+              `and ${result.stage}-${result.level} played to its result`);
   await context.close();
 }
 
