@@ -195,9 +195,7 @@ async function firstPlayWaits(browser, url, server) {
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   // Without a service worker, so that the downloads reach the server as the page asks for them.
   await page.evaluateOnNewDocument(() => delete Navigator.prototype.serviceWorker);
-  const taken = serverSays(server, /^hold stage1\.pack\.gz$/m, 'the server taking its orders', 10);
-  server.stdin.write('stall stage1.pack.gz\nhold stage1.pack.gz\n');
-  await taken;
+  await tell(server, ['stall stage1.pack.gz', 'hold stage1.pack.gz']);
   await page.goto(url);
   await until(page, 'interactive menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
   const caption = (d) => d.texts.find((text) => /^LOADING [1-9]\d*%$/.test(text));
@@ -239,13 +237,17 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
-// A notched phone: the emulated safe area reaches the game's insets and every control and text
-// stays clear of them, on the menu and in a level; turned sideways the page asks to turn the phone
-// and the game pauses, and upright again it plays on.
+// A notched phone at 3x: the framebuffer follows its device pixels (wider than the 540 it once had,
+// up to the 1080 the screens are laid out for), the emulated safe area reaches the game's insets
+// and every control and text stays clear of them, on the menu and in a level; turned sideways the
+// page asks to turn the phone and the game pauses, and upright again on another screen (360 x 640
+// at 2x) the framebuffer is rebuilt at its size, at the scale the game's measurement chose, and the
+// level plays on to its result.
 async function phoneFit(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(phone);
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
   await page.goto(url);
@@ -260,18 +262,29 @@ async function phoneFit(browser, url) {
         fail(`${w.name} on the ${where} reaches into the insets ${top},${bottom}: ${JSON.stringify(w.rect)}`);
     return dump;
   };
-  await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const first = await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  if (first.screen.width !== 1080 || first.screen.height !== 2338)
+    fail(`a 390 x 844 phone at 3x got a ${first.screen.width} x ${first.screen.height} framebuffer`);
   const menu = await clear('menu');
   await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
   await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
-  await clear('level');
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  // The menu's measurement is over by now: the scale it chose stays.
+  const level = await clear('level');
+  const scale = level.screen.width / 1080;
+  await page.setViewport({ ...phone, width: 844, height: 390 });
   await page.waitForSelector('#turn', { visible: true, timeout: 5000 });
   await until(page, 'the level paused behind the prompt', (d) => d.uiState === 'PAUSE', 10);
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.waitForSelector('#turn', { hidden: true, timeout: 5000 });
+  const upright = await until(page, 'the framebuffer rebuilt upright', (d) => d.screen.height !== level.screen.height, 10);
+  const [width, height] = [upright.screen.width, upright.screen.height];
+  if (Math.abs(width - 720 * scale) > 2 || Math.abs(height - 1280 * scale) > 2)
+    fail(`upright on 360 x 640 at 2x the framebuffer is ${width} x ${height}, not ${720 * scale} x ${1280 * scale}`);
   await press(page, 'resume', 'the level playing on', (d) => d.uiState === 'INGAME', 9);
-  console.log(`phone fit: insets ${menu.framing.insets} kept clear, the turn prompt pauses and upright plays on`);
+  const result = await playToResult(page);
+  console.log(`phone fit: ${first.screen.width} x ${first.screen.height} at 3x (kept ${level.screen.width} wide), ` +
+              `insets ${menu.framing.insets} kept clear, the turn prompt pauses, upright on another screen ${width} x ${height} ` +
+              `and ${result.stage}-${result.level} played to its result`);
   await context.close();
 }
 
@@ -306,25 +319,30 @@ async function shareFromResult(page) {
   console.log(`share: ${shared.name} (a PNG) to the share sheet, and downloaded where there is none`);
 }
 
+// Gives the local server its orders ("cut FILE", "corrupt FILE") and returns once it has echoed
+// each of them, so the page's next request meets them.
+async function tell(server, orders) {
+  const pending = new Set(orders);
+  const taken = new Promise((resolve) => {
+    const ack = (text) => {
+      for (const line of String(text).split('\n')) pending.delete(line.trim());
+      if (pending.size > 0) return;
+      server.stdout.off('data', ack);
+      resolve();
+    };
+    server.stdout.on('data', ack);
+  });
+  server.stdin.write(orders.map((order) => `${order}\n`).join(''));
+  await taken;
+}
+
 // A package damaged on its way (one byte changed, the size kept) is refused by the page and by the
 // service worker, fetched again and only then unpacked and kept.
 async function corruptPackages(browser, url, server) {
   const served = [];
   const listen = (text) => served.push(...String(text).split('\n').filter((line) => line.startsWith('corrupted ')));
   server.stdout.on('data', listen);
-  // The server says when it has taken each order.
-  const taken = new Promise((resolve) => {
-    const orders = new Set();
-    const ack = (text) => {
-      for (const line of String(text).split('\n')) if (line.startsWith('corrupt ')) orders.add(line);
-      if (orders.size < 2) return;
-      server.stdout.off('data', ack);
-      resolve();
-    };
-    server.stdout.on('data', ack);
-  });
-  server.stdin.write('corrupt first.pack.gz\ncorrupt rest.pack.gz\n');
-  await taken;
+  await tell(server, ['corrupt first.pack.gz', 'corrupt rest.pack.gz']);
   refusals.length = 0;
   const context = await browser.createBrowserContext();
   const { page } = await open(context, url, [540, 960]);
@@ -463,7 +481,7 @@ async function main() {
     // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
     // the later stages' download is cut halfway, and its resumption is held back until the player,
     // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
-    server.stdin.write('cut rest.pack.gz\nhold rest.pack.gz\n');
+    await tell(server, ['cut rest.pack.gz', 'hold rest.pack.gz']);
     await page.setBypassServiceWorker(true);
     const resumed = serverSays(server, /held rest\.pack\.gz bytes=(\d+)-/, 'resumed download', 90);
     resumed.catch(() => {});

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/RenderTexture.hpp"
 
 namespace engine {
@@ -15,8 +16,10 @@ namespace engine {
 class WebPage {
  public:
   // Starts the frame loop and returns; the browser then calls every frame. The runtime and what
-  // `framebuffer` reads live as long as the page.
-  static void Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer);
+  // `framebuffer` reads live as long as the page; `redrawn` tells which part of the framebuffer the
+  // frame changed, all the page copies into the canvas.
+  static void Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer,
+                  std::function<Rasterizer::Region()> redrawn);
 
   // The time the runtime's frames took, averaged over the last FRAME_WINDOW frames, in ms.
   static double FrameMilliseconds();

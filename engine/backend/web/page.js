@@ -9,44 +9,82 @@
   const status = document.getElementById('status');
   const loading = document.getElementById('loading');
 
-  // The framebuffer: 540 wide with the screen's portrait aspect, or ?size=WxH.
-  function frameSize() {
-    const asked = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
-    if (asked) return [Number(asked[1]), Number(asked[2])];
-    const aspect = window.innerHeight / Math.max(1, window.innerWidth);
-    if (aspect < 1.5 || aspect > 2.4) return [540, 960];
-    return [540, 2 * Math.round((540 * aspect) / 2)];
+  // The game's area: the whole screen for a portrait between 2:3 and 1:2.4, else 9:16 letterboxed
+  // (a tablet, a phone held sideways), or the aspect of ?size=WxH, which also fixes the framebuffer.
+  // The framebuffer follows the area's device pixels, so that text is as crisp as the screen shows
+  // it, up to the width the screens are laid out for; the game's adaptive resolution lowers it on
+  // a device too slow for that. A resize, a rotation or another pixel density rebuilds it at once.
+  const asked = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
+  const MAX_WIDTH = 1080;
+  const even = (value) => Math.max(2, 2 * Math.round(value / 2));
+  function area() {
+    const width = Math.max(1, window.innerWidth);
+    const height = Math.max(1, window.innerHeight);
+    let aspect = asked ? Number(asked[2]) / Number(asked[1]) : height / width;
+    if (!asked && (aspect < 1.5 || aspect > 2.4)) aspect = 16 / 9;
+    const cssWidth = Math.min(width, height / aspect);
+    const cssHeight = cssWidth * aspect;
+    if (asked) return { cssWidth, cssHeight, width: Number(asked[1]), height: Number(asked[2]) };
+    const scale = Math.min(window.devicePixelRatio || 1, MAX_WIDTH / cssWidth);
+    const frameWidth = even(cssWidth * scale);
+    return { cssWidth, cssHeight, width: frameWidth, height: even((frameWidth * cssHeight) / cssWidth) };
   }
-  const [width, height] = frameSize();
-  canvas.width = width;
-  canvas.height = height;
+  let shown = area();
+  canvas.width = shown.width;
+  canvas.height = shown.height;
 
   function fit() {
-    const scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    canvas.style.width = shown.cssWidth + 'px';
+    canvas.style.height = shown.cssHeight + 'px';
   }
-  window.addEventListener('resize', fit);
   fit();
 
-  // The safe area's top and bottom (where they overlap the canvas) as framebuffer pixels for the
-  // game, again whenever the window changes; a phone turned sideways shows the prompt to turn it
-  // back and pauses the game meanwhile.
+  // The safe area's top and bottom (where they overlap the game's area) as framebuffer pixels, with
+  // the framebuffer's size, for the game whenever the window changes; a phone turned sideways shows
+  // the prompt to turn it back and pauses the game meanwhile, keeping the upright size for its return.
   const safe = document.getElementById('safe');
   const turn = document.getElementById('turn');
+  let sent = '';
   function insets() {
     if (!window.Module || !Module.calledRun) return;
-    const style = getComputedStyle(safe);
-    const box = canvas.getBoundingClientRect();
-    const scale = canvas.height / Math.max(1, box.height);
-    const top = Math.max(0, parseFloat(style.paddingTop) - box.top);
-    const bottom = Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - box.bottom));
-    Module._PageInsets(Math.ceil(top * scale), Math.ceil(bottom * scale));
     const sideways = getComputedStyle(turn).display !== 'none';
+    if (!sideways) {
+      shown = area();
+      fit();
+      const style = getComputedStyle(safe);
+      const box = canvas.getBoundingClientRect();
+      const scale = shown.height / Math.max(1, box.height);
+      const top = Math.ceil(Math.max(0, parseFloat(style.paddingTop) - box.top) * scale);
+      const bottom = Math.ceil(Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - box.bottom)) * scale);
+      const screen = [shown.width, shown.height, top, bottom].join(' ');
+      if (screen !== sent) {
+        sent = screen;
+        Module._PageScreen(shown.width, shown.height, top, bottom);
+      }
+    }
     Module._PageHidden(sideways || document.hidden || Module.savesBlocked ? 1 : 0);
   }
   window.addEventListener('resize', insets);
   window.addEventListener('orientationchange', insets);
+
+  // Shows the game's frames: the pixels go into the canvas through a 2D context as they are (its
+  // style mirrors the canvas, as the framebuffer's rows run bottom to top), only the rectangle the
+  // frame changed, nothing when it changed nothing. Of the ways to show them, this costs the page's
+  // thread least in Chromium (bench/web/frame.mjs run on pages built each way): a WebGL texture
+  // upload, with the rows upright for free, about twice as much, an ImageBitmap more still.
+  function presenter() {
+    const context = canvas.getContext('2d');
+    return (heap, at, width, height, x0, y0, x1, y1) => {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        [x0, y0, x1, y1] = [0, 0, width, height];
+      }
+      if (x0 >= x1 || y0 >= y1) return;
+      const pixels = new Uint8ClampedArray(heap.buffer, at, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x0, y0, x1 - x0, y1 - y0);
+    };
+  }
 
   // The first screen's bar: the share of the first downloads that has arrived.
   const bar = {
@@ -166,7 +204,8 @@
   function start() {
     return scrapbeatLoader.start({
       canvas: canvas,
-      arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', width + 'x' + height],
+      arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', shown.width + 'x' + shown.height],
+      present: presenter(),
       onFirstFrame: () => {
         loading.style.display = 'none';
       },
