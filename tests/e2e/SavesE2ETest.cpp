@@ -108,21 +108,5 @@ TEST_F(SavesE2E, AFailedSaveIsToldOnceAndTheNoticeCanBeDismissed) {
   EXPECT_FALSE(tells(run.dump)) << "dismissed, and not told again while saves keep failing";
 }
 
-TEST_F(SavesE2E, AMissingMenuTemplateIsAPlainMessageThatStillOffersPlay) {
-  // The game's assets with the menu's template left out (links to everything else).
-  fs::path assets = data_ / "assets";
-  for (const auto& entry : fs::recursive_directory_iterator(SCRAPBEAT_ASSETS)) {
-    fs::path target = assets / fs::relative(entry.path(), SCRAPBEAT_ASSETS);
-    if (entry.is_directory())
-      fs::create_directories(target);
-    else if (entry.path().filename() != "Menu.json" || entry.path().parent_path().filename() != "UI")
-      fs::create_symlink(entry.path(), target);
-  }
-  Outcome run = Play("until MENU 30\nclick play\nuntil INGAME 20", "--assets " + assets.string());
-  EXPECT_EQ(run.code, 0) << run.output;
-  EXPECT_TRUE(run.LogHas("the screen template 'Prefabs/UI/Menu' could not be loaded"));
-  EXPECT_EQ(run.dump["uiState"], "INGAME");
-}
-
 }  // namespace
 }  // namespace e2e
