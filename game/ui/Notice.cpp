@@ -15,7 +15,7 @@ using engine::Json;
 constexpr const char* FONT = "@Fonts/Comfortaa-Bold";
 constexpr const char* INK = "#5a4334ff";
 constexpr const char* PAPER = "#f7ecdcff";
-constexpr double BUTTON_WIDTH = 300, BUTTON_GAP = 40, TOGGLE_LINE = 130;
+constexpr double BUTTON_WIDTH = 340, BUTTON_GAP = 40, TOGGLE_LINE = 130;
 
 Json Rect(Json anchor, Json pivot, Json position, Json size) {
   return {{"anchorMin", anchor},
@@ -33,11 +33,12 @@ Json Fill() {
           {"sizeDelta", {0, 0}}};
 }
 
+// A text of `lines` lines at most.
 Json Label(const std::string& name, const std::string& text, int size, double x, double y, double width,
-           const char* color) {
+           const char* color, int lines = 1) {
   return {{"name", name},
           {"id", name},
-          {"rect", Rect({0.5, 0.5}, {0.5, 0.5}, {x, y}, {width, size * 1.6})},
+          {"rect", Rect({0.5, 0.5}, {0.5, 0.5}, {x, y}, {width, size * (0.3 + 1.3 * lines)})},
           {"components",
            {{{"type", "Text"},
              {"fields",
@@ -85,7 +86,7 @@ Json Button(const NoticeButton& button, double x) {
           {"id", button.name},
           {"rect", Rect({0.5, 0}, {0.5, 0}, {x, 40}, {BUTTON_WIDTH, 120})},
           {"components", {Picture("@Sprites/UI/ButtonGreen", "#ffffffff", false), {{"type", "Button"}}}},
-          {"children", {Label(button.name + "Label", button.label, 54, 0, 0, BUTTON_WIDTH, INK)}}};
+          {"children", {Label(button.name + "Label", button.label, 48, 0, 0, BUTTON_WIDTH, INK)}}};
 }
 
 engine::Object* Adopt(const Json& root, const std::string& name, engine::Object* parent) {
@@ -116,7 +117,7 @@ engine::Object* BuildCover(engine::Object* parent, const std::string& name, cons
 }  // namespace
 
 engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
-  const double height = (spec.banner ? 330 : 440) + TOGGLE_LINE * static_cast<double>(spec.toggles.size());
+  const double height = (spec.banner ? 390 : 480) + TOGGLE_LINE * static_cast<double>(spec.toggles.size());
   Json window = {{"name", "Window"},
                  {"rect", spec.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
                                       : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height})},
@@ -124,10 +125,10 @@ engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
                   {{{"name", "Panel"},
                     {"rect", Fill()},
                     {"components", {Picture("@Sprites/UI/Panel", "#ffffffff", false)}}},
-                   Label("message", spec.first, 40, 0, height / 2 - 80, 820, INK),
-                   Label("detail", spec.second, 32, 0, height / 2 - 145, 820, "#5a4334bf")}}};
+                   Label("message", spec.first, 40, 0, height / 2 - 100, 760, INK, 2),
+                   Label("detail", spec.second, 32, 0, height / 2 - 190, 760, "#5a4334bf")}}};
   for (std::size_t i = 0; i < spec.toggles.size(); ++i)
-    window["children"].push_back(Switch(spec.toggles[i], -220 - TOGGLE_LINE * static_cast<double>(i)));
+    window["children"].push_back(Switch(spec.toggles[i], -270 - TOGGLE_LINE * static_cast<double>(i)));
   // Each group's buttons in a centred row; a named group under an object of its own.
   std::map<std::string, std::vector<const NoticeButton*>> groups;
   for (const NoticeButton& button : spec.buttons) groups[button.group].push_back(&button);
@@ -200,8 +201,9 @@ engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& scre
     spec.first = "The result screen could not be loaded.";
     spec.second = "Your page is finished.";
     spec.buttons = {{"nextStage0", "CONTINUE"}, {"nextStage1", "CONTINUE", "failPanel"}};
-    spec.component =
-        component("UIResult", {{"nextStage", {"#nextStage0", "#nextStage1"}}, {"failPanel", "#failPanel"}});
+    spec.component = component("UIResult", {{"nextStage", {"#nextStage0", "#nextStage1"}},
+                                            {"failPanel", "#failPanel"},
+                                            {"percentageText", "#detail"}});
   } else if (screen == "FinalResult") {
     spec.first = "The end of the stage could not be shown.";
     spec.second = "Stage complete.";

@@ -6,12 +6,13 @@ namespace e2e {
 namespace {
 
 struct Screen {
-  const char* name;     // the template left out
-  int stage, level;     // the stored record the run starts from (0: a fresh data folder)
-  const char* reach;    // the script that brings the screen up
-  const char* message;  // what it then shows (empty: a screen without words)
-  const char* wayOn;    // the script that leaves it
-  const char* after;    // the state it leads to
+  const char* name;          // the template left out
+  int stage, level;          // the stored record the run starts from (0: a fresh data folder)
+  const char* reach;         // the script that brings the screen up
+  const char* message;       // what it then shows (empty: a screen without words)
+  const char* wayOn;         // the script that leaves it
+  const char* after;         // the state it leads to
+  const char* variant = "";  // what sets the case apart from another of the same screen
 };
 
 const Screen SCREENS[] = {
@@ -25,9 +26,15 @@ const Screen SCREENS[] = {
      "The settings screen could not be loaded.", "click music\nclick accept\nuntil MENU 5", "MENU"},
     {"Result", 1, 1, "until MENU 30\nclick play\nuntil INGAME 20\nfinish",
      "The result screen could not be loaded.", "click nextStage0\nuntil INGAME 20", "INGAME"},
+    // Every sticker well away from its spot: a page of about 28 %, whose result would offer a retry.
+    {"Result", 2, 1,
+     "ad ready\nuntil MENU 30\nclick play\nuntil INGAME 20\nwait 1\nclick matchingButton2\nwait 0.6\n"
+     "place 0 -0.15 3.7\nplace 1 0.4 -1.7\nplace 2 0.85 3.7\nplace 3 -2.7 -4.9\nuntil RESULT 10\nwait 1",
+     "The result screen could not be loaded.", "click nextStage1\nuntil INGAME 20", "INGAME", "OfALowPage"},
     {"FinalResult", 1, 1,
-     "ad unready\nuntil MENU 30\nclick play\nuntil INGAME 20\nfinish\nclick nextStage0\nuntil INGAME 20\nfinish\n"
-     "click nextStage0\nuntil INGAME 20\nfinish\nclick nextStage0\nuntil FINALRESULT 10",
+     "ad unready\nuntil MENU 30\nclick play\nuntil INGAME 20\n"
+     "finish\nclick nextStage0\nuntil INGAME 20\nfinish\nclick nextStage0\nuntil INGAME 20\n"
+     "finish\nclick nextStage0\nuntil FINALRESULT 10",
      "The end of the stage could not be shown.", "click nextStage0\nuntil INGAME 20", "INGAME"},
     {"StageSelect", 0, 0, "until MENU 30\nclick stageSelect\nuntil STAGESELECT 5",
      "The stage select could not be loaded.", "click mainMenu\nuntil MENU 5", "MENU"},
@@ -38,7 +45,9 @@ const Screen SCREENS[] = {
     {"Transition", 0, 0, START, "", "click pause\nuntil PAUSE 5\nclick home\nuntil MENU 10", "MENU"},
 };
 
-void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.name << screen.variant;
+}
 
 class PlainScreensE2E : public GameE2E, public ::testing::WithParamInterface<Screen> {};
 
@@ -61,7 +70,7 @@ TEST_P(PlainScreensE2E, AScreenWithoutItsTemplateSaysSoAndLeadsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlainScreensE2E, ::testing::ValuesIn(SCREENS),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         [](const auto& row) { return std::string(row.param.name) + row.param.variant; });
 
 // The plain settings screen's switches are the settings: a stored choice applies at the start and a
 // switched one is saved.
