@@ -105,6 +105,12 @@ engine::Task UIManager::Preloading() {
         break;
       co_await PreLoader::Load(Const::UI_PATH + "StageButton", into(stageBtnObj),
                                uiStageSelect->stageData[temp].panelStage.Get());
+      if (!stageBtnObj) {
+        // The stage select still goes back and plays its selected stage.
+        engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH +
+                           "StageButton' could not be loaded; the stage select shows no stages to pick");
+        break;
+      }
       StageButton* button = PreLoader::Get<StageButton>(stageBtnObj.Get());
       stageBtn[levelStage] = button;
       if (button) {

@@ -38,6 +38,8 @@ const Screen SCREENS[] = {
      "The end of the stage could not be shown.", "click nextStage0\nuntil INGAME 20", "INGAME"},
     {"StageSelect", 0, 0, "until MENU 30\nclick stageSelect\nuntil STAGESELECT 5",
      "The stage select could not be loaded.", "click mainMenu\nuntil MENU 5", "MENU"},
+    {"StageButton", 0, 0, "until MENU 30\nclick stageSelect\nuntil STAGESELECT 5", "",
+     "click playGame\nuntil INGAME 20", "INGAME"},
     {"Leave", 0, 0, "until MENU 30\nkey back\nuntil LEAVE 5", "The leave screen could not be loaded.",
      "click cancel\nuntil MENU 5", "MENU"},
     {"Album", 0, 0, "until MENU 30\nclick album\nuntil ALBUM 5", "The album could not be loaded.",
