@@ -98,6 +98,22 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
   }
 }
 
+bool PrefsStore::KeepLock() {
+  if (lockFd_ < 0) return true;  // a lock file that could not be opened at the start: saving goes on
+  // A folder removed (and made again) since the lock was taken leaves the lock on a file no other
+  // copy sees: it is taken again on the folder's own lock file, or saving stops if another has it.
+  const std::filesystem::path path = file_.parent_path() / LOCK_NAME;
+  struct stat held {
+  }, named{};
+  if (::fstat(lockFd_, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    return true;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  Lock(file_.parent_path());
+  return refusal_.empty();
+}
+
 void PrefsStore::Load() {
   // A save in flight belongs to whoever holds the folder: only the holder clears what a killed
   // save left behind.
@@ -303,6 +319,10 @@ bool PrefsStore::SaveLocked() {
   std::filesystem::create_directories(file_.parent_path(), code);
   if (code) {
     Log::Error("Prefs: cannot save " + Quoted(file_) + ": cannot create its folder: " + code.message());
+    return false;
+  }
+  if (!KeepLock()) {
+    Log::Error("Prefs: not saving " + Quoted(file_) + ": " + refusal_);
     return false;
   }
   if (fileIsGood_) SetAsideOddBackup();

@@ -79,6 +79,9 @@ class PrefsStore {
   enum class Source { GOOD, MISSING, CORRUPT, KEPT };
   bool SaveLocked();
   void Lock(const std::filesystem::path& dataDir);
+  // Whether this store still holds the folder it writes (taking the lock again when the folder
+  // was made again); false with `refusal_` set when another copy holds it now.
+  bool KeepLock();
   void Load();
   Source ReadFile(const std::filesystem::path& path);
   void SetAsideOddBackup();

@@ -52,6 +52,31 @@ TEST_F(PrefsSharedFolderTest, ASecondStoreOnTheFolderReadsButNeverWritesNorClear
   EXPECT_TRUE(first.Save());
 }
 
+TEST_F(PrefsSharedFolderTest, AFolderRemovedMidRunIsMadeAgainAndStillHasOneWriter) {
+  PrefsStore first(folder.Path());
+  first.SetInt("stage", 3);
+  ASSERT_TRUE(first.Save());
+  fs::remove_all(folder.Path());
+  first.SetInt("stage", 4);
+  EXPECT_TRUE(first.Save());
+  {
+    // The folder made again is the first store's: a copy started now reads it and writes nothing.
+    PrefsStore second(folder.Path());
+    EXPECT_EQ(second.GetInt("stage"), 4);
+    EXPECT_TRUE(second.SavesRefused());
+  }
+  // Removed again, and a copy started before the next save holds the new folder: the first store
+  // now refuses to write there.
+  fs::remove_all(folder.Path());
+  PrefsStore third(folder.Path());
+  ASSERT_FALSE(third.SavesRefused());
+  first.SetInt("stage", 5);
+  EXPECT_FALSE(first.Save());
+  third.SetInt("stage", 2);
+  EXPECT_TRUE(third.Save());
+  EXPECT_NE(ReadText(File()).find("\"stage\":2"), std::string::npos);
+}
+
 TEST_F(PrefsSharedFolderTest, TheFolderIsFreeOnceItsStoreIsGone) {
   { PrefsStore first(folder.Path()); }
   WriteText(folder / "prefs.json.tmp-Abc123", "left by a kill");
