@@ -117,7 +117,8 @@ engine::Object* BuildCover(engine::Object* parent, const std::string& name, cons
 }  // namespace
 
 engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
-  const double height = (spec.banner ? 390 : 480) + TOGGLE_LINE * static_cast<double>(spec.toggles.size());
+  const std::size_t lines = spec.toggles.size() + (spec.status.empty() ? 0 : 1);
+  const double height = (spec.banner ? 390 : 480) + TOGGLE_LINE * static_cast<double>(lines);
   Json window = {{"name", "Window"},
                  {"rect", spec.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
                                       : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height})},
@@ -127,8 +128,18 @@ engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
                     {"components", {Picture("@Sprites/UI/Panel", "#ffffffff", false)}}},
                    Label("message", spec.first, 40, 0, height / 2 - 100, 760, INK, 2),
                    Label("detail", spec.second, 32, 0, height / 2 - 190, 760, "#5a4334bf")}}};
-  for (std::size_t i = 0; i < spec.toggles.size(); ++i)
-    window["children"].push_back(Switch(spec.toggles[i], -270 - TOGGLE_LINE * static_cast<double>(i)));
+  double line = -270;
+  if (!spec.status.empty()) {
+    Json status = {{"name", "Status"}, {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, line}, {900, 110})}};
+    for (const NoticeText& text : spec.status)
+      status["children"].push_back(Label(text.name, "", 44, text.x, 0, 400, INK));
+    window["children"].push_back(status);
+    line -= TOGGLE_LINE;
+  }
+  for (const std::string& name : spec.toggles) {
+    window["children"].push_back(Switch(name, line));
+    line -= TOGGLE_LINE;
+  }
   // Each group's buttons in a centred row; a named group under an object of its own.
   std::map<std::string, std::vector<const NoticeButton*>> groups;
   for (const NoticeButton& button : spec.buttons) groups[button.group].push_back(&button);
@@ -173,13 +184,18 @@ engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& scre
     spec.buttons = {{"play", "PLAY"}};
     spec.component = component("UIMenu", {{"play", "#play"}});
   } else if (screen == "Gameplay") {
-    // A banner over the page, which stays playable: the pause button leads home, and the drawing
-    // phase's done button shows when it is due.
+    // A banner over the page, which stays playable: the page's stage, level and score, the pause
+    // button that leads home, and the drawing phase's done button when it is due.
     spec.banner = true;
     spec.first = "The game's controls could not be loaded.";
     spec.second = "You can still play, pause or go home.";
+    spec.status = {{"stageText", -200}, {"completionText", -200}, {"levelText", 200}};
     spec.buttons = {{"pause", "PAUSE"}, {"goToResult", "DONE"}};
-    spec.component = component("UIGameplay", {{"pause", "#pause"}, {"goToResult", "#goToResult"}});
+    spec.component = component("UIGameplay", {{"pause", "#pause"},
+                                              {"goToResult", "#goToResult"},
+                                              {"stageText", "#stageText"},
+                                              {"levelText", "#levelText"},
+                                              {"completionText", "#completionText"}});
   } else if (screen == "Pause") {
     spec.first = "The pause screen could not be loaded.";
     spec.second = "The game is paused.";

@@ -17,10 +17,18 @@ struct NoticeButton {
   std::string group = "";
 };
 
+// A text of a notice's status line, "#name" to the component that fills it, `x` from the middle.
+struct NoticeText {
+  std::string name;
+  double x = 0;
+};
+
 struct NoticeSpec {
   std::string name;           // the panel's object name
   std::string first, second;  // the message's two lines, the texts "#message" and "#detail"
   std::vector<NoticeButton> buttons;
+  // Texts on a line under the message (a page's stage and level), empty until the screen fills them.
+  std::vector<NoticeText> status;
   // Labelled switches above the buttons, one a line: each toggle is "#name" and its on look
   // "#nameOn" (a settings screen's switches).
   std::vector<std::string> toggles;

@@ -74,6 +74,18 @@ TEST_P(PlainScreensE2E, AScreenWithoutItsTemplateSaysSoAndLeadsOn) {
 INSTANTIATE_TEST_SUITE_P(Screens, PlainScreensE2E, ::testing::ValuesIn(SCREENS),
                          [](const auto& row) { return std::string(row.param.name) + row.param.variant; });
 
+// A careless player (taps, double taps, back keys, the background mid-drag) over a game whose
+// every screen is plain: the invariants hold and pages still get their results.
+TEST_F(GameE2E, ACarelessPlayerOnPlainScreensBreaksNothing) {
+  fs::path assets = LinkAssets(data_ / "assets");
+  for (const char* screen : {"Loading", "Menu", "Gameplay", "Pause", "Settings", "Result", "FinalResult",
+                             "StageSelect", "Leave", "Album", "Transition"})
+    fs::remove(assets / "Prefabs" / "UI" / (std::string(screen) + ".json"));
+  Outcome run = Play("", "--assets " + assets.string() + " --monkey 3000 --seed 43");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_GT(run.dump["results"].get<int>(), 0);
+}
+
 // The plain settings screen's switches are the settings: a stored choice applies at the start and a
 // switched one is saved.
 TEST_F(GameE2E, PlainSettingsSwitchesApplyAndSaveTheChoice) {
