@@ -1,5 +1,6 @@
 #include "game/ui/Notice.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
@@ -64,7 +65,7 @@ std::string Upper(std::string text) {
 }
 
 // A switch: a rounded bar whose green on look fades in while it is on, beside its label.
-Json Switch(const std::string& name, double y) {
+Json Switch(const std::string& name) {
   Json bar = {{"name", name},
               {"id", name},
               {"rect", Rect({0.5, 0.5}, {0.5, 0.5}, {200, 0}, {176, 100})},
@@ -77,7 +78,7 @@ Json Switch(const std::string& name, double y) {
                  {"rect", Fill()},
                  {"components", {Picture("@Sprites/UI/Circle", "#8fd49cff", true)}}}}}};
   return {{"name", name + "Line"},
-          {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, y}, {900, 110})},
+          {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, 0}, {900, 110})},
           {"children", {Label(name + "Label", Upper(name), 44, -140, 0, 400, INK), bar}}};
 }
 
@@ -117,29 +118,31 @@ engine::Object* BuildCover(engine::Object* parent, const std::string& name, cons
 }  // namespace
 
 engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
-  const std::size_t lines = spec.toggles.size() + (spec.status.empty() ? 0 : 1);
-  const double height = (spec.banner ? 390 : 480) + TOGGLE_LINE * static_cast<double>(lines);
-  Json window = {{"name", "Window"},
-                 {"rect", spec.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
-                                      : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height})},
-                 {"children",
-                  {{{"name", "Panel"},
-                    {"rect", Fill()},
-                    {"components", {Picture("@Sprites/UI/Panel", "#ffffffff", false)}}},
-                   Label("message", spec.first, 40, 0, height / 2 - 100, 760, INK, 2),
-                   Label("detail", spec.second, 32, 0, height / 2 - 190, 760, "#5a4334bf")}}};
-  double line = -270;
+  // The window's lines from its top down: the message, the detail, the status line, the switches;
+  // the buttons at its bottom.
+  Json window = {{"name", "Window"}, {"children", Json::array()}};
+  window["children"].push_back({{"name", "Panel"},
+                                {"rect", Fill()},
+                                {"components", {Picture("@Sprites/UI/Panel", "#ffffffff", false)}}});
+  double top = 40;
+  auto place = [&window, &top](Json line, double height) {
+    line["rect"]["anchorMin"] = line["rect"]["anchorMax"] = {0.5, 1};
+    line["rect"]["anchoredPosition"][1] = -(top + height / 2);
+    window["children"].push_back(std::move(line));
+    top += height;
+  };
+  place(Label("message", spec.first, 40, 0, 0, 760, INK, 2), 120);
+  if (!spec.second.empty()) place(Label("detail", spec.second, 32, 0, 0, 760, "#5a4334bf"), 60);
   if (!spec.status.empty()) {
-    Json status = {{"name", "Status"}, {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, line}, {900, 110})}};
+    Json status = {{"name", "Status"}, {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, 0}, {900, 100})}};
     for (const NoticeText& text : spec.status)
       status["children"].push_back(Label(text.name, "", 44, text.x, 0, 400, INK));
-    window["children"].push_back(status);
-    line -= TOGGLE_LINE;
+    place(status, 100);
   }
-  for (const std::string& name : spec.toggles) {
-    window["children"].push_back(Switch(name, line));
-    line -= TOGGLE_LINE;
-  }
+  for (const std::string& name : spec.toggles) place(Switch(name), TOGGLE_LINE);
+  const double height = std::max(top + 30 + 120 + 40, spec.banner ? 0.0 : 440.0);
+  window["rect"] = spec.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
+                               : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height});
   // Each group's buttons in a centred row; a named group under an object of its own.
   std::map<std::string, std::vector<const NoticeButton*>> groups;
   for (const NoticeButton& button : spec.buttons) groups[button.group].push_back(&button);
@@ -188,7 +191,6 @@ engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& scre
     // button that leads home, and the drawing phase's done button when it is due.
     spec.banner = true;
     spec.first = "The game's controls could not be loaded.";
-    spec.second = "You can still play, pause or go home.";
     spec.status = {{"stageText", -200}, {"completionText", -200}, {"levelText", 200}};
     spec.buttons = {{"pause", "PAUSE"}, {"goToResult", "DONE"}};
     spec.component = component("UIGameplay", {{"pause", "#pause"},
