@@ -89,6 +89,7 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
   const bool held = errno == EWOULDBLOCK;
   const std::string why = std::strerror(errno);
   ::close(fd);
+  heldElsewhere_ = held;
   if (held) {
     refusal_ = "another copy of the game is using the data folder " + Quoted(dataDir);
     Log::Error("Prefs: " + refusal_ + "; saving is off for this run");
@@ -254,6 +255,11 @@ void PrefsStore::MergeOnSave(std::string key, Merge merge) {
 bool PrefsStore::SavesRefused() const {
   std::lock_guard lock(mutex_);
   return !refusal_.empty();
+}
+
+bool PrefsStore::HeldElsewhere() const {
+  std::lock_guard lock(mutex_);
+  return heldElsewhere_;
 }
 
 bool PrefsStore::HoldsString(std::string_view key) const {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/platform/DurableFile.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "game/core/Const.hpp"
 #include "game/core/KVX.hpp"
 
@@ -63,13 +64,16 @@ std::map<std::string, engine::Texture>& MemoryPictures() {
 
 }  // namespace
 
-Album::Album(fs::path dataDir) : folder_(dataDir.empty() ? fs::path() : dataDir / FOLDER) {
+Album::Album(fs::path dataDir, bool writer)
+    : folder_(dataDir.empty() ? fs::path() : dataDir / FOLDER), writer_(writer) {
   if (folder_.empty()) MemoryPictures().clear();
   Load();
 }
 
 Album& Album::Current() {
-  if (!Shared()) Shared() = std::make_unique<Album>(fs::path(engine::Application::DataPath()));
+  if (!Shared())
+    Shared() = std::make_unique<Album>(fs::path(engine::Application::DataPath()),
+                                       !engine::Prefs::Store().HeldElsewhere());
   return *Shared();
 }
 
@@ -128,7 +132,12 @@ void Album::Load() {
       pages_.push_back(*page);
     }
   // What a save cut off half-way left behind: its temporary files, and a new picture that no record
-  // names yet (or an old one that a newer record replaced).
+  // names yet (or an old one that a newer record replaced). Only the writer's: for another copy
+  // they may be a save of the writer in flight.
+  if (!writer_) {
+    leftovers.clear();
+    pictures.clear();
+  }
   for (const fs::path& file : leftovers) fs::remove(file, code);
   for (const fs::path& file : pictures)
     if (!kept.contains(file.filename().string())) fs::remove(file, code);
@@ -195,6 +204,11 @@ bool Album::Keep(int stage, int level, bool scored, float match, const engine::T
   if (kept && !Better(page, *kept)) {
     KVX::Log("Album: the kept version of page " + std::to_string(stage) + "-" + std::to_string(level) +
              " matches better and stays");
+    return false;
+  }
+  if (!writer_ && !folder_.empty()) {
+    KVX::LogError("Album: another copy of the game is using the data folder; page " + std::to_string(stage) +
+                  "-" + std::to_string(level) + " is not kept");
     return false;
   }
   const engine::Texture small = Shrink(picture, region, MAX_SIDE);

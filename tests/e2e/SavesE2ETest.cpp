@@ -1,6 +1,8 @@
-// Saves as the player meets them: a second copy of the game on the same data folder, a start that
-// changes nothing, a save that fails, and a menu whose template is missing.
+// Saves as the player meets them: a second copy of the game on the same data folder (its settings
+// and its album), a start that changes nothing and a save that fails.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -74,6 +76,22 @@ std::string Record(bool settingsOn) {
   return R"({"sound":)" + on + R"(,"vibrate":)" + on + R"(,"BGM":)" + on +
          R"(,"stage":3,"level":1,"currStage":3,"tutorialControl":false,"tutorialMatching":false,)"
          R"("tutorialDrawing":false,"tutorialFilling":false})";
+}
+
+TEST_F(SavesE2E, ASecondCopyKeepsNoAlbumPageAndLeavesTheFirstCopysPageInFlight) {
+  StoreRecord(1, 1);
+  // The first copy (this test) holds the folder, and its next album page is half written: the
+  // picture is there, the record not yet.
+  fs::create_directories(data_ / "album");
+  std::ofstream(data_ / "album" / "page-1-2-7.png") << "the first copy's picture";
+  const int lock = ::open((data_ / "prefs.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  Outcome second = Play(std::string(START) + "finish\nwait 1");
+  ::close(lock);
+  EXPECT_EQ(second.code, 0) << second.output;
+  EXPECT_TRUE(second.LogHas("another copy of the game is using the data folder; page 1-1 is not kept"));
+  EXPECT_TRUE(fs::exists(data_ / "album" / "page-1-2-7.png"));
+  EXPECT_FALSE(fs::exists(data_ / "album" / "page-1-1.json"));
 }
 
 TEST_F(SavesE2E, AStartThatChangesNothingWritesNothing) {

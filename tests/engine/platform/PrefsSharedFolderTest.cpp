@@ -42,6 +42,8 @@ TEST_F(PrefsSharedFolderTest, ASecondStoreOnTheFolderReadsButNeverWritesNorClear
   PrefsStore second(folder.Path());
   EXPECT_EQ(second.GetInt("stage"), 4);
   EXPECT_TRUE(second.SavesRefused());
+  EXPECT_TRUE(second.HeldElsewhere());
+  EXPECT_FALSE(first.HeldElsewhere());
   EXPECT_TRUE(log.Contains("another copy of the game is using the data folder"));
   EXPECT_TRUE(fs::exists(folder / "prefs.json.tmp-Abc123"));
   second.SetInt("stage", 1);
@@ -72,6 +74,7 @@ TEST_F(PrefsSharedFolderTest, AFolderRemovedMidRunIsMadeAgainAndStillHasOneWrite
   ASSERT_FALSE(third.SavesRefused());
   first.SetInt("stage", 5);
   EXPECT_FALSE(first.Save());
+  EXPECT_TRUE(first.HeldElsewhere());
   third.SetInt("stage", 2);
   EXPECT_TRUE(third.Save());
   EXPECT_NE(ReadText(File()).find("\"stage\":2"), std::string::npos);
