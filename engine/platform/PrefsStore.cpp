@@ -76,9 +76,27 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
   std::error_code ignored;  // a folder that cannot be made fails the open below
   std::filesystem::create_directories(dataDir, ignored);
   const std::filesystem::path path = dataDir / LOCK_NAME;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  auto open = [&path] {
+    return ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  };
+  int fd = open();
+  int openError = errno;
+  if (fd < 0 && (openError == EISDIR || openError == ELOOP)) {
+    // A folder or a link where the lock file goes (which no copy can hold) would leave the folder
+    // unguarded in every run: it is set aside like a bad file and a lock file made in its place.
+    // Should another copy set aside a lock file just made, the next save sees it (KeepLock).
+    Log::Error("Prefs: " + Quoted(path) + " is not a regular file");
+    std::string error;
+    if (auto aside = DurableFile::KeepAside(path, error)) {
+      Log::Warning("Prefs: kept it as " + Quoted(*aside));
+      fd = open();
+      openError = errno;
+    } else {
+      Log::Error("Prefs: " + error);
+    }
+  }
   if (fd < 0) {
-    Log::Warning("Prefs: cannot open the lock file " + Quoted(path) + ": " + std::strerror(errno) +
+    Log::Warning("Prefs: cannot open the lock file " + Quoted(path) + ": " + std::strerror(openError) +
                  "; another copy of the game could write the same files");
     return;
   }

@@ -80,6 +80,23 @@ TEST_F(PrefsSharedFolderTest, AFolderRemovedMidRunIsMadeAgainAndStillHasOneWrite
   EXPECT_NE(ReadText(File()).find("\"stage\":2"), std::string::npos);
 }
 
+TEST_F(PrefsSharedFolderTest, ALockPathThatIsNotAFileIsSetAsideAndTheFolderStillHasOneWriter) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link" : "a folder");
+    TempFolder data;
+    if (link)
+      fs::create_symlink(data / "elsewhere", data / PrefsStore::LOCK_NAME);
+    else
+      fs::create_directory(data / PrefsStore::LOCK_NAME);
+    PrefsStore first(data.Path());
+    PrefsStore second(data.Path());
+    EXPECT_FALSE(first.SavesRefused());
+    EXPECT_TRUE(second.SavesRefused());
+    EXPECT_EQ(data.Names(std::string(PrefsStore::LOCK_NAME) + ".corrupt-").size(), 1u);
+    EXPECT_FALSE(fs::exists(data / "elsewhere"));
+  }
+}
+
 TEST_F(PrefsSharedFolderTest, TheFolderIsFreeOnceItsStoreIsGone) {
   { PrefsStore first(folder.Path()); }
   WriteText(folder / "prefs.json.tmp-Abc123", "left by a kill");
