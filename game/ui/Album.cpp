@@ -255,18 +255,29 @@ engine::Texture Album::PictureTexture(const AlbumPage& page) const {
     auto found = MemoryPictures().find(page.picture);
     return found == MemoryPictures().end() ? engine::Texture() : found->second;
   }
-  std::string bytes, error;
+  auto read = [this](const std::string& name, engine::Texture& texture, std::string& error) {
+    std::string bytes;
+    return engine::DurableFile::Read(folder_ / name, MAX_PICTURE_BYTES, bytes, error) ==
+               engine::DurableFile::ReadStatus::OK &&
+           texture.LoadPngFromMemory(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
+  };
+  std::string error;
   engine::Texture texture;
-  if (engine::DurableFile::Read(folder_ / page.picture, MAX_PICTURE_BYTES, bytes, error) !=
-          engine::DurableFile::ReadStatus::OK ||
-      !texture.LoadPngFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                 page.picture)) {
-    KVX::LogError("Album: the picture of page " + std::to_string(page.stage) + "-" +
-                  std::to_string(page.level) + " cannot be read" +
-                  (error.empty() ? std::string() : " (" + error + ")") + "; it is skipped");
-    return {};
+  if (read(page.picture, texture, error)) return texture;
+  // Another copy's view of the album goes stale as the writer replaces pages: the record on disk
+  // names the picture now.
+  if (!writer_) {
+    const std::optional<AlbumPage> now = ReadRecord(RecordPath(page.stage, page.level));
+    if (now && now->picture != page.picture) {
+      error.clear();
+      if (read(now->picture, texture, error)) return texture;
+    }
   }
-  return texture;
+  KVX::LogError("Album: the picture of page " + std::to_string(page.stage) + "-" +
+                std::to_string(page.level) + " cannot be read" +
+                (error.empty() ? std::string() : " (" + error + ")") + "; it is skipped");
+  return {};
 }
 
 std::shared_ptr<engine::SpriteAsset> Album::Picture(const AlbumPage& page, int maxSide) const {

@@ -85,6 +85,12 @@ TEST_F(AlbumTest, ACopyOfTheGameThatDoesNotHoldTheFolderReadsTheAlbumButNeverWri
   EXPECT_FALSE(KeepPage(second, 1, 3, true, 60.0f, 30));
   EXPECT_EQ(Files(), 4u);
   EXPECT_FLOAT_EQ(Album(dir).Find(1, 1)->match, 90.0f);
+
+  // The writer replaces the page (and removes its old picture): the other copy shows the new one.
+  ASSERT_TRUE(KeepPage(first, 1, 1, true, 95.0f, 40));
+  const engine::Texture shown = second.PictureTexture(*second.Find(1, 1));
+  ASSERT_FALSE(shown.Empty());
+  EXPECT_EQ(shown.GetPixel32(0, 0).r, 40);
 }
 
 TEST_F(AlbumTest, AnAlbumFolderThatIsALinkIsNeitherReadNorWritten) {
