@@ -60,11 +60,15 @@ engine::Task UIManager::LoadScreen(const char* name, engine::Ref<engine::Object>
   co_await PreLoader::Load(
       Const::UI_PATH + name, [&field](engine::Object* o) { field = o; }, canvas.Get(), active);
   if (field) co_return;
+  field = StandIn(name);
+  if (field) field->SetActive(active);
+}
+
+engine::Object* UIManager::StandIn(const char* name) {
   // A screen without its template is a plain message with a way on, never a dead screen.
   engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH + name +
                      "' could not be loaded; a plain screen stands in");
-  field = BuildPlainScreen(canvas.Get(), name);
-  if (field) field->SetActive(active);
+  return BuildPlainScreen(canvas.Get(), name);
 }
 
 engine::Task UIManager::Preloading() {
@@ -376,9 +380,7 @@ void UIManager::OpenAlbum(int stage) {
     if (auto albumTemplate = engine::Resources::Load<engine::Template>(Const::UI_PATH + "Album")) {
       album = engine::Instantiate(*albumTemplate, canvas.Get());
     } else {
-      engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH +
-                         "Album' could not be loaded; a plain screen stands in");
-      album = BuildPlainScreen(canvas.Get(), "Album");
+      album = StandIn("Album");
     }
     if (album) {
       album->SetActive(false);
