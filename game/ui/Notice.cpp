@@ -219,9 +219,8 @@ engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& scre
     spec.first = "The result screen could not be loaded.";
     spec.second = "Your page is finished.";
     spec.buttons = {{"nextStage0", "CONTINUE"}, {"nextStage1", "CONTINUE", "failPanel"}};
-    spec.component = component("UIResult", {{"nextStage", {"#nextStage0", "#nextStage1"}},
-                                            {"failPanel", "#failPanel"},
-                                            {"percentageText", "#detail"}});
+    spec.component =
+        component("UIResult", {{"nextStage", {"#nextStage0", "#nextStage1"}}, {"failPanel", "#failPanel"}});
   } else if (screen == "FinalResult") {
     spec.first = "The end of the stage could not be shown.";
     spec.second = "Stage complete.";
