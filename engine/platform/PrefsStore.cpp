@@ -76,9 +76,27 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
   std::error_code ignored;  // a folder that cannot be made fails the open below
   std::filesystem::create_directories(dataDir, ignored);
   const std::filesystem::path path = dataDir / LOCK_NAME;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  auto open = [&path] {
+    return ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  };
+  int fd = open();
+  int openError = errno;
+  if (fd < 0 && (openError == EISDIR || openError == ELOOP)) {
+    // A folder or a link where the lock file goes (which no copy can hold) would leave the folder
+    // unguarded in every run: it is set aside like a bad file and a lock file made in its place.
+    // Should another copy set aside a lock file just made, the next save sees it (KeepLock).
+    Log::Error("Prefs: " + Quoted(path) + " is not a regular file");
+    std::string error;
+    if (auto aside = DurableFile::KeepAside(path, error)) {
+      Log::Warning("Prefs: kept it as " + Quoted(*aside));
+      fd = open();
+      openError = errno;
+    } else {
+      Log::Error("Prefs: " + error);
+    }
+  }
   if (fd < 0) {
-    Log::Warning("Prefs: cannot open the lock file " + Quoted(path) + ": " + std::strerror(errno) +
+    Log::Warning("Prefs: cannot open the lock file " + Quoted(path) + ": " + std::strerror(openError) +
                  "; another copy of the game could write the same files");
     return;
   }
@@ -89,6 +107,7 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
   const bool held = errno == EWOULDBLOCK;
   const std::string why = std::strerror(errno);
   ::close(fd);
+  heldElsewhere_ = held;
   if (held) {
     refusal_ = "another copy of the game is using the data folder " + Quoted(dataDir);
     Log::Error("Prefs: " + refusal_ + "; saving is off for this run");
@@ -96,6 +115,22 @@ void PrefsStore::Lock(const std::filesystem::path& dataDir) {
     Log::Warning("Prefs: cannot lock " + Quoted(path) + ": " + why +
                  "; another copy of the game could write the same files");
   }
+}
+
+bool PrefsStore::KeepLock() {
+  if (lockFd_ < 0) return true;  // a lock file that could not be opened at the start: saving goes on
+  // A folder removed (and made again) since the lock was taken leaves the lock on a file no other
+  // copy sees: it is taken again on the folder's own lock file, or saving stops if another has it.
+  const std::filesystem::path path = file_.parent_path() / LOCK_NAME;
+  struct stat held {
+  }, named{};
+  if (::fstat(lockFd_, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+      held.st_ino == named.st_ino)
+    return true;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  Lock(file_.parent_path());
+  return refusal_.empty();
 }
 
 void PrefsStore::Load() {
@@ -240,6 +275,11 @@ bool PrefsStore::SavesRefused() const {
   return !refusal_.empty();
 }
 
+bool PrefsStore::HeldElsewhere() const {
+  std::lock_guard lock(mutex_);
+  return heldElsewhere_;
+}
+
 bool PrefsStore::HoldsString(std::string_view key) const {
   std::lock_guard lock(mutex_);
   auto found = values_.find(key);
@@ -303,6 +343,10 @@ bool PrefsStore::SaveLocked() {
   std::filesystem::create_directories(file_.parent_path(), code);
   if (code) {
     Log::Error("Prefs: cannot save " + Quoted(file_) + ": cannot create its folder: " + code.message());
+    return false;
+  }
+  if (!KeepLock()) {
+    Log::Error("Prefs: not saving " + Quoted(file_) + ": " + refusal_);
     return false;
   }
   if (fileIsGood_) SetAsideOddBackup();

@@ -70,6 +70,9 @@ class PrefsStore {
   // Whether saves of this run are refused from the start (another copy holds the folder, or a file
   // that could not be read is in the way).
   bool SavesRefused() const;
+  // Whether another copy of the game holds the data folder, so that nothing else of this one may
+  // write there either.
+  bool HeldElsewhere() const;
 
   // The stored text that Save writes.
   std::string Serialize() const;
@@ -79,6 +82,9 @@ class PrefsStore {
   enum class Source { GOOD, MISSING, CORRUPT, KEPT };
   bool SaveLocked();
   void Lock(const std::filesystem::path& dataDir);
+  // Whether this store still holds the folder it writes (taking the lock again when the folder
+  // was made again); false with `refusal_` set when another copy holds it now.
+  bool KeepLock();
   void Load();
   Source ReadFile(const std::filesystem::path& path);
   void SetAsideOddBackup();
@@ -98,6 +104,7 @@ class PrefsStore {
   std::string refusal_;
   // The lock file's descriptor while this store holds the folder, else -1.
   int lockFd_ = -1;
+  bool heldElsewhere_ = false;
   int failedSaves_ = 0;
   struct Merged {
     Merge merge;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/platform/DurableFile.hpp"
+#include "engine/platform/Prefs.hpp"
 #include "game/core/Const.hpp"
 #include "game/core/KVX.hpp"
 
@@ -63,13 +64,16 @@ std::map<std::string, engine::Texture>& MemoryPictures() {
 
 }  // namespace
 
-Album::Album(fs::path dataDir) : folder_(dataDir.empty() ? fs::path() : dataDir / FOLDER) {
+Album::Album(fs::path dataDir, bool writer)
+    : folder_(dataDir.empty() ? fs::path() : dataDir / FOLDER), writer_(writer) {
   if (folder_.empty()) MemoryPictures().clear();
   Load();
 }
 
 Album& Album::Current() {
-  if (!Shared()) Shared() = std::make_unique<Album>(fs::path(engine::Application::DataPath()));
+  if (!Shared())
+    Shared() = std::make_unique<Album>(fs::path(engine::Application::DataPath()),
+                                       !engine::Prefs::Store().HeldElsewhere());
   return *Shared();
 }
 
@@ -128,7 +132,12 @@ void Album::Load() {
       pages_.push_back(*page);
     }
   // What a save cut off half-way left behind: its temporary files, and a new picture that no record
-  // names yet (or an old one that a newer record replaced).
+  // names yet (or an old one that a newer record replaced). Only the writer's: for another copy
+  // they may be a save of the writer in flight.
+  if (!writer_) {
+    leftovers.clear();
+    pictures.clear();
+  }
   for (const fs::path& file : leftovers) fs::remove(file, code);
   for (const fs::path& file : pictures)
     if (!kept.contains(file.filename().string())) fs::remove(file, code);
@@ -197,6 +206,11 @@ bool Album::Keep(int stage, int level, bool scored, float match, const engine::T
              " matches better and stays");
     return false;
   }
+  if (!writer_ && !folder_.empty()) {
+    KVX::LogError("Album: another copy of the game is using the data folder; page " + std::to_string(stage) +
+                  "-" + std::to_string(level) + " is not kept");
+    return false;
+  }
   const engine::Texture small = Shrink(picture, region, MAX_SIDE);
   if (small.Empty()) return false;
   page.picture = Stem(stage, level) + "-" + std::to_string(++serial_) + ".png";
@@ -241,18 +255,29 @@ engine::Texture Album::PictureTexture(const AlbumPage& page) const {
     auto found = MemoryPictures().find(page.picture);
     return found == MemoryPictures().end() ? engine::Texture() : found->second;
   }
-  std::string bytes, error;
+  auto read = [this](const std::string& name, engine::Texture& texture, std::string& error) {
+    std::string bytes;
+    return engine::DurableFile::Read(folder_ / name, MAX_PICTURE_BYTES, bytes, error) ==
+               engine::DurableFile::ReadStatus::OK &&
+           texture.LoadPngFromMemory(
+               std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), name);
+  };
+  std::string error;
   engine::Texture texture;
-  if (engine::DurableFile::Read(folder_ / page.picture, MAX_PICTURE_BYTES, bytes, error) !=
-          engine::DurableFile::ReadStatus::OK ||
-      !texture.LoadPngFromMemory(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                 page.picture)) {
-    KVX::LogError("Album: the picture of page " + std::to_string(page.stage) + "-" +
-                  std::to_string(page.level) + " cannot be read" +
-                  (error.empty() ? std::string() : " (" + error + ")") + "; it is skipped");
-    return {};
+  if (read(page.picture, texture, error)) return texture;
+  // Another copy's view of the album goes stale as the writer replaces pages: the record on disk
+  // names the picture now.
+  if (!writer_) {
+    const std::optional<AlbumPage> now = ReadRecord(RecordPath(page.stage, page.level));
+    if (now && now->picture != page.picture) {
+      error.clear();
+      if (read(now->picture, texture, error)) return texture;
+    }
   }
-  return texture;
+  KVX::LogError("Album: the picture of page " + std::to_string(page.stage) + "-" +
+                std::to_string(page.level) + " cannot be read" +
+                (error.empty() ? std::string() : " (" + error + ")") + "; it is skipped");
+  return {};
 }
 
 std::shared_ptr<engine::SpriteAsset> Album::Picture(const AlbumPage& page, int maxSide) const {

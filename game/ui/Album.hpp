@@ -38,10 +38,13 @@ class Album {
   // Levels 1 to 3 of a stage, and the bonus page (4) of the stages after the first.
   static constexpr int LEVELS = 4;
 
-  // The album in `dataDir/album`; an empty path keeps it in memory only.
-  explicit Album(std::filesystem::path dataDir);
+  // The album in `dataDir/album`; an empty path keeps it in memory only. Only the copy of the game
+  // that holds the data folder is its `writer`: another reads the pages and keeps none, and leaves
+  // what the writer's saves in flight have written alone.
+  explicit Album(std::filesystem::path dataDir, bool writer = true);
 
-  // The album of the application's data folder, opened on first use.
+  // The album of the application's data folder, opened on first use; its writer when the
+  // preferences store holds the folder.
   static Album& Current();
   // Forgets the current album, so the next Current() reads the folder again (tests, restarts).
   static void Reset();
@@ -77,6 +80,7 @@ class Album {
   std::filesystem::path folder_;
   std::vector<AlbumPage> pages_;
   long serial_ = 0;
+  bool writer_ = true;
 };
 
 }  // namespace game

@@ -56,43 +56,40 @@ void UIManager::Init() {
   StartTask(Preloading());
 }
 
+engine::Task UIManager::LoadScreen(const char* name, engine::Ref<engine::Object>& field, bool active) {
+  co_await PreLoader::Load(
+      Const::UI_PATH + name, [&field](engine::Object* o) { field = o; }, canvas.Get(), active);
+  if (field) co_return;
+  field = StandIn(name);
+  if (field) field->SetActive(active);
+}
+
+engine::Object* UIManager::StandIn(const char* name) {
+  // A screen without its template is a plain message with a way on, never a dead screen.
+  engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH + name +
+                     "' could not be loaded; a plain screen stands in");
+  return BuildPlainScreen(canvas.Get(), name);
+}
+
 engine::Task UIManager::Preloading() {
   using engine::Object;
-  engine::Object* parent = canvas.Get();
   auto into = [](engine::Ref<engine::Object>& field) { return [&field](Object* o) { field = o; }; };
   for (auto& slot : stageBtn) slot = nullptr;
 
-  co_await PreLoader::Load(Const::UI_PATH + "Loading", into(loadingScreen), parent, true);
+  co_await LoadScreen("Loading", loadingScreen, true);
   uiLoading = PreLoader::Get<UILoading>(loadingScreen.Get());
-  co_await PreLoader::Load(Const::UI_PATH + "Menu", into(mainMenu), parent, false);
-  if (!mainMenu) {
-    // Without its template the menu is a plain message that still offers PLAY.
-    engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH +
-                       "Menu' could not be loaded; a plain menu stands in");
-    mainMenu = BuildNotice(parent, "Menu", "The menu could not be loaded.", "You can still play.", "play",
-                           "PLAY", false, "UIMenu");
-    if (mainMenu) mainMenu->SetActive(false);
-  }
+  co_await LoadScreen("Menu", mainMenu, false);
   if (loadingScreen) loadingScreen->SetAsLastSibling();
-  co_await PreLoader::Load(Const::UI_PATH + "Gameplay", into(gameplay), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Pause", into(pause), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Settings", into(settings), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Result", into(result), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "FinalResult", into(finalResult), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "StageSelect", into(stageSelect), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Leave", into(leaveConfirm), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Transition", into(transition), parent, false);
-  co_await PreLoader::Load(Const::UI_PATH + "Raycast", into(raycast), parent, false);
+  co_await LoadScreen("Gameplay", gameplay, false);
+  co_await LoadScreen("Pause", pause, false);
+  co_await LoadScreen("Settings", settings, false);
+  co_await LoadScreen("Result", result, false);
+  co_await LoadScreen("FinalResult", finalResult, false);
+  co_await LoadScreen("StageSelect", stageSelect, false);
+  co_await LoadScreen("Leave", leaveConfirm, false);
+  co_await LoadScreen("Transition", transition, false);
+  co_await LoadScreen("Raycast", raycast, false);
 
-  const std::pair<const char*, engine::Object*> screens[] = {
-      {"Loading", loadingScreen.Get()},   {"Gameplay", gameplay.Get()},  {"Pause", pause.Get()},
-      {"Settings", settings.Get()},       {"Result", result.Get()},      {"FinalResult", finalResult.Get()},
-      {"StageSelect", stageSelect.Get()}, {"Leave", leaveConfirm.Get()}, {"Transition", transition.Get()},
-      {"Raycast", raycast.Get()}};
-  for (const auto& [name, screen] : screens)
-    if (!screen)
-      engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH + name +
-                         "' could not be loaded");
   levelOrganizer = GetObject()->GetComponent<LevelOrganizer>();
   uiMenu = PreLoader::Get<UIMenu>(mainMenu.Get());
   uiGameplay = PreLoader::Get<UIGameplay>(gameplay.Get());
@@ -112,6 +109,12 @@ engine::Task UIManager::Preloading() {
         break;
       co_await PreLoader::Load(Const::UI_PATH + "StageButton", into(stageBtnObj),
                                uiStageSelect->stageData[temp].panelStage.Get());
+      if (!stageBtnObj) {
+        // The stage select still goes back and plays its selected stage.
+        engine::Log::Error("UIManager: the screen template '" + Const::UI_PATH +
+                           "StageButton' could not be loaded; the stage select shows no stages to pick");
+        break;
+      }
       StageButton* button = PreLoader::Get<StageButton>(stageBtnObj.Get());
       stageBtn[levelStage] = button;
       if (button) {
@@ -274,8 +277,13 @@ void UIManager::ReportFailedSaves() {
   if (saveFailureTold_ || !canvas) return;
   saveFailureTold_ = true;
   if (!saveNotice_) {
-    saveNotice_ = BuildNotice(canvas.Get(), "SaveNotice", "Your progress could not be saved.",
-                              "The game will try again at the next save.", "dismiss", "OK", true);
+    NoticeSpec spec;
+    spec.name = "SaveNotice";
+    spec.first = "Your progress could not be saved.";
+    spec.second = "The game will try again at the next save.";
+    spec.buttons = {{"dismiss", "OK"}};
+    spec.banner = true;
+    saveNotice_ = BuildNotice(canvas.Get(), spec);
     if (!saveNotice_) return;
     if (auto* button = saveNotice_->GetComponentInChildren<engine::Button>())
       button->onClick += [notice = saveNotice_] {
@@ -368,13 +376,18 @@ void UIManager::CompareImage(std::shared_ptr<engine::SpriteAsset> spr) {
 void UIManager::OpenAlbum(int stage) {
   // Made the first time it is wanted: a player who never opens the album never pays for it. It
   // goes under the leave window, the transition and the input blocker.
-  if (!album && canvas)
+  if (!album && canvas) {
     if (auto albumTemplate = engine::Resources::Load<engine::Template>(Const::UI_PATH + "Album")) {
       album = engine::Instantiate(*albumTemplate, canvas.Get());
+    } else {
+      album = StandIn("Album");
+    }
+    if (album) {
       album->SetActive(false);
       if (leaveConfirm) album->SetSiblingIndex(leaveConfirm->SiblingIndex());
       uiAlbum = PreLoader::Get<UIAlbum>(album.Get());
     }
+  }
   if (!uiAlbum) return;
   uiAlbum->Open(stage, currState);
   UIState(UISTATE::ALBUM, 0.0f);

@@ -97,6 +97,10 @@ class UIManager : public SingletonComponent<UIManager> {
 
  private:
   engine::Task Preloading();
+  // Loads a screen's template under the canvas into `field`, or builds its plain stand-in.
+  engine::Task LoadScreen(const char* name, engine::Ref<engine::Object>& field, bool active);
+  // The plain stand-in of a screen whose template could not be loaded, under the canvas (logged).
+  engine::Object* StandIn(const char* name);
   void Apply(UISTATE state);
   // The gate as the game's own changes leave it, whatever advertisement shows.
   bool GateOpen() const;

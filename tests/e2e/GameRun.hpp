@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,10 @@ class GameE2E : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    data_ = fs::temp_directory_path() /
-            ("scrapbeat-e2e-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    // A parameterised test's name carries a slash: one folder for each case all the same.
+    std::string name = info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    data_ = fs::temp_directory_path() / ("scrapbeat-e2e-" + name + "-" + std::to_string(::getpid()));
     fs::remove_all(data_);
     fs::create_directories(data_);
   }
@@ -90,19 +93,25 @@ class GameE2E : public ::testing::Test {
   }
 
   // The asset folder linked entry by entry into `to`, without the template of `missingLevel` ("1-2")
-  // when one is named: a test can then leave out or replace a file without touching the real ones.
-  static fs::path LinkAssets(const fs::path& to, const std::string& missingLevel = "") {
+  // and of the screen `missingScreen` ("Pause") when they are named: a test can then leave out or
+  // replace a file without touching the real ones.
+  static fs::path LinkAssets(const fs::path& to, const std::string& missingLevel = "",
+                             const std::string& missingScreen = "") {
     fs::path prefabs = fs::path(SCRAPBEAT_ASSETS) / "Prefabs";
     fs::create_directories(to / "Prefabs" / "Stage");
+    fs::create_directories(to / "Prefabs" / "UI");
     for (const auto& entry : fs::directory_iterator(SCRAPBEAT_ASSETS))
       if (entry.path().filename() != "Prefabs")
         fs::create_symlink(entry.path(), to / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(prefabs))
-      if (entry.path().filename() != "Stage")
+      if (entry.path().filename() != "Stage" && entry.path().filename() != "UI")
         fs::create_symlink(entry.path(), to / "Prefabs" / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(prefabs / "Stage"))
       if (entry.path().filename() != "LevelController " + missingLevel + ".json")
         fs::create_symlink(entry.path(), to / "Prefabs" / "Stage" / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(prefabs / "UI"))
+      if (entry.path().filename() != missingScreen + ".json")
+        fs::create_symlink(entry.path(), to / "Prefabs" / "UI" / entry.path().filename());
     return to;
   }
 

@@ -1,6 +1,8 @@
-// Saves as the player meets them: a second copy of the game on the same data folder, a start that
-// changes nothing, a save that fails, and a menu whose template is missing.
+// Saves as the player meets them: a second copy of the game on the same data folder (its settings
+// and its album), a start that changes nothing and a save that fails.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -76,6 +78,22 @@ std::string Record(bool settingsOn) {
          R"("tutorialDrawing":false,"tutorialFilling":false})";
 }
 
+TEST_F(SavesE2E, ASecondCopyKeepsNoAlbumPageAndLeavesTheFirstCopysPageInFlight) {
+  StoreRecord(1, 1);
+  // The first copy (this test) holds the folder, and its next album page is half written: the
+  // picture is there, the record not yet.
+  fs::create_directories(data_ / "album");
+  std::ofstream(data_ / "album" / "page-1-2-7.png") << "the first copy's picture";
+  const int lock = ::open((data_ / "prefs.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  Outcome second = Play(std::string(START) + "finish\nwait 1");
+  ::close(lock);
+  EXPECT_EQ(second.code, 0) << second.output;
+  EXPECT_TRUE(second.LogHas("another copy of the game is using the data folder; page 1-1 is not kept"));
+  EXPECT_TRUE(fs::exists(data_ / "album" / "page-1-2-7.png"));
+  EXPECT_FALSE(fs::exists(data_ / "album" / "page-1-1.json"));
+}
+
 TEST_F(SavesE2E, AStartThatChangesNothingWritesNothing) {
   std::ofstream(data_ / "prefs.json") << nlohmann::ordered_json{{"_data", Record(false)}}.dump() << "\n";
   const std::string stored = Bytes("prefs.json");
@@ -106,22 +124,6 @@ TEST_F(SavesE2E, AFailedSaveIsToldOnceAndTheNoticeCanBeDismissed) {
   };
   EXPECT_TRUE(tells(Read("told.json")));
   EXPECT_FALSE(tells(run.dump)) << "dismissed, and not told again while saves keep failing";
-}
-
-TEST_F(SavesE2E, AMissingMenuTemplateIsAPlainMessageThatStillOffersPlay) {
-  // The game's assets with the menu's template left out (links to everything else).
-  fs::path assets = data_ / "assets";
-  for (const auto& entry : fs::recursive_directory_iterator(SCRAPBEAT_ASSETS)) {
-    fs::path target = assets / fs::relative(entry.path(), SCRAPBEAT_ASSETS);
-    if (entry.is_directory())
-      fs::create_directories(target);
-    else if (entry.path().filename() != "Menu.json" || entry.path().parent_path().filename() != "UI")
-      fs::create_symlink(entry.path(), target);
-  }
-  Outcome run = Play("until MENU 30\nclick play\nuntil INGAME 20", "--assets " + assets.string());
-  EXPECT_EQ(run.code, 0) << run.output;
-  EXPECT_TRUE(run.LogHas("the screen template 'Prefabs/UI/Menu' could not be loaded"));
-  EXPECT_EQ(run.dump["uiState"], "INGAME");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ TEST_F(PrefsSharedFolderTest, ASecondStoreOnTheFolderReadsButNeverWritesNorClear
   PrefsStore second(folder.Path());
   EXPECT_EQ(second.GetInt("stage"), 4);
   EXPECT_TRUE(second.SavesRefused());
+  EXPECT_TRUE(second.HeldElsewhere());
+  EXPECT_FALSE(first.HeldElsewhere());
   EXPECT_TRUE(log.Contains("another copy of the game is using the data folder"));
   EXPECT_TRUE(fs::exists(folder / "prefs.json.tmp-Abc123"));
   second.SetInt("stage", 1);
@@ -50,6 +52,49 @@ TEST_F(PrefsSharedFolderTest, ASecondStoreOnTheFolderReadsButNeverWritesNorClear
 
   first.SetInt("stage", 6);
   EXPECT_TRUE(first.Save());
+}
+
+TEST_F(PrefsSharedFolderTest, AFolderRemovedMidRunIsMadeAgainAndStillHasOneWriter) {
+  PrefsStore first(folder.Path());
+  first.SetInt("stage", 3);
+  ASSERT_TRUE(first.Save());
+  fs::remove_all(folder.Path());
+  first.SetInt("stage", 4);
+  EXPECT_TRUE(first.Save());
+  {
+    // The folder made again is the first store's: a copy started now reads it and writes nothing.
+    PrefsStore second(folder.Path());
+    EXPECT_EQ(second.GetInt("stage"), 4);
+    EXPECT_TRUE(second.SavesRefused());
+  }
+  // Removed again, and a copy started before the next save holds the new folder: the first store
+  // now refuses to write there.
+  fs::remove_all(folder.Path());
+  PrefsStore third(folder.Path());
+  ASSERT_FALSE(third.SavesRefused());
+  first.SetInt("stage", 5);
+  EXPECT_FALSE(first.Save());
+  EXPECT_TRUE(first.HeldElsewhere());
+  third.SetInt("stage", 2);
+  EXPECT_TRUE(third.Save());
+  EXPECT_NE(ReadText(File()).find("\"stage\":2"), std::string::npos);
+}
+
+TEST_F(PrefsSharedFolderTest, ALockPathThatIsNotAFileIsSetAsideAndTheFolderStillHasOneWriter) {
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link" : "a folder");
+    TempFolder data;
+    if (link)
+      fs::create_symlink(data / "elsewhere", data / PrefsStore::LOCK_NAME);
+    else
+      fs::create_directory(data / PrefsStore::LOCK_NAME);
+    PrefsStore first(data.Path());
+    PrefsStore second(data.Path());
+    EXPECT_FALSE(first.SavesRefused());
+    EXPECT_TRUE(second.SavesRefused());
+    EXPECT_EQ(data.Names(std::string(PrefsStore::LOCK_NAME) + ".corrupt-").size(), 1u);
+    EXPECT_FALSE(fs::exists(data / "elsewhere"));
+  }
 }
 
 TEST_F(PrefsSharedFolderTest, TheFolderIsFreeOnceItsStoreIsGone) {

@@ -69,6 +69,30 @@ TEST_F(AlbumTest, WhatACutOffSaveLeftIsClearedAndABrokenPictureIsSkipped) {
   EXPECT_EQ(other->sprite.GetTexture()->Width(), 20);  // scaled down to the size asked for
 }
 
+TEST_F(AlbumTest, ACopyOfTheGameThatDoesNotHoldTheFolderReadsTheAlbumButNeverWritesNorClears) {
+  Album first(dir);
+  ASSERT_TRUE(KeepPage(first, 1, 1, true, 90.0f, 10));
+  // The first copy's next page is in flight: its picture is written, its record not yet.
+  const fs::path folder = dir / Album::FOLDER;
+  std::ofstream(folder / "page-1-2-7.png") << "the first copy's picture";
+  std::ofstream(folder / "page-1-2.json.tmp-abc123") << "{";
+
+  Album second(dir, /*writer=*/false);
+  ASSERT_NE(second.Find(1, 1), nullptr);
+  EXPECT_TRUE(fs::exists(folder / "page-1-2-7.png"));
+  EXPECT_TRUE(fs::exists(folder / "page-1-2.json.tmp-abc123"));
+  EXPECT_FALSE(KeepPage(second, 1, 1, false, 0.0f, 20));  // would replace the better page
+  EXPECT_FALSE(KeepPage(second, 1, 3, true, 60.0f, 30));
+  EXPECT_EQ(Files(), 4u);
+  EXPECT_FLOAT_EQ(Album(dir).Find(1, 1)->match, 90.0f);
+
+  // The writer replaces the page (and removes its old picture): the other copy shows the new one.
+  ASSERT_TRUE(KeepPage(first, 1, 1, true, 95.0f, 40));
+  const engine::Texture shown = second.PictureTexture(*second.Find(1, 1));
+  ASSERT_FALSE(shown.Empty());
+  EXPECT_EQ(shown.GetPixel32(0, 0).r, 40);
+}
+
 TEST_F(AlbumTest, AnAlbumFolderThatIsALinkIsNeitherReadNorWritten) {
   const fs::path elsewhere = dir / "elsewhere";
   fs::create_directories(elsewhere);
