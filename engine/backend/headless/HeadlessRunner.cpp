@@ -5,17 +5,24 @@
 
 namespace engine {
 
+HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
+
 HeadlessRunner::HeadlessRunner(Runtime& runtime, HeadlessOptions options)
-    : runtime_(runtime), options_(std::move(options)) {}
+    : runtime_(&runtime), options_(std::move(options)) {}
 
 glm::ivec2 HeadlessRunner::ScreenSize() const {
   return {Screen::Width(), Screen::Height()};
 }
 
 void HeadlessRunner::Step() {
-  runtime_.Frame(options_.dt);
+  Pump(*runtime_, framebuffer_, options_.dt);
   if (afterFrame) afterFrame(options_.dt);
-  if (runtime_.QuitRequested()) quitRequested = true;
+}
+
+int HeadlessRunner::Run(Runtime& runtime, const Framebuffer& framebuffer) {
+  runtime_ = &runtime;
+  framebuffer_ = framebuffer;
+  return Run();
 }
 
 int HeadlessRunner::Run() {

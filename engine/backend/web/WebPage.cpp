@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/Resources.hpp"
+#include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -15,6 +17,7 @@ namespace engine {
 namespace {
 
 struct Page {
+  WebPage* backend = nullptr;
   Runtime* runtime = nullptr;
   std::function<RenderTexture*()> framebuffer;
   double last = 0;
@@ -73,32 +76,43 @@ void SetInterval() {
   emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
 }
 
-void Frame() {
+}  // namespace
+
+void WebPage::Frame() {
   Page& page = P();
   double now = emscripten_get_now();
   double dt = (now - page.last) / 1000.0;
   page.last = now;
   page.runtime->Frame(dt);
   page.costs[static_cast<std::size_t>(page.costCount++ % WebPage::FRAME_WINDOW)] = emscripten_get_now() - now;
-  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden)
-    PagePresent(frame->Pixels().data(), frame->Width(), frame->Height());
+  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden) page.backend->Present(*frame);
   SetInterval();
-  if (page.runtime->QuitRequested()) {
-    emscripten_cancel_main_loop();
-    PageQuit();
-  }
+  if (page.runtime->QuitRequested()) page.backend->Quit();
 }
 
-}  // namespace
+void WebPage::Present(const RenderTexture& frame) {
+  PagePresent(frame.Pixels().data(), frame.Width(), frame.Height());
+}
 
-void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer) {
+void WebPage::Quit() {
+  emscripten_cancel_main_loop();
+  PageQuit();
+}
+
+int WebPage::Run(Runtime& runtime, const Framebuffer& framebuffer) {
   Page& page = P();
+  page.backend = this;
   page.runtime = &runtime;
-  page.framebuffer = std::move(framebuffer);
+  page.framebuffer = framebuffer;
   page.last = emscripten_get_now();
   Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
+  return 0;
+}
+
+std::unique_ptr<Backend> PlatformBackend(const BackendSettings&) {
+  return std::make_unique<WebPage>();
 }
 
 double WebPage::FrameMilliseconds() {
@@ -149,5 +163,12 @@ EMSCRIPTEN_KEEPALIVE void PageAssetsProgress(int percent, int offline) {
 
 EMSCRIPTEN_KEEPALIVE double PageFrameMilliseconds() {
   return engine::WebPage::FrameMilliseconds();
+}
+
+// The page's state dump, as the headless harness writes it, for the browser tests.
+EMSCRIPTEN_KEEPALIVE const char* PageDump() {
+  static std::string text;
+  text = engine::Harness::Dump().dump();
+  return text.c_str();
 }
 }
