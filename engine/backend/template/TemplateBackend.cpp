@@ -1,5 +1,8 @@
 #include "engine/backend/template/TemplateBackend.hpp"
 
+#include <memory>
+#include <string>
+
 #include "engine/backend/Letterbox.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -41,6 +44,12 @@ void TemplateBackend::Present(const RenderTexture&) {
 
 void TemplateBackend::Quit() {
   Log::Info("The game has quit after " + std::to_string(shown_) + " frames");
+}
+
+// The build that links this library runs the game in this backend. PLATFORM: make it from the
+// settings (the surface's size in framebuffer pixels, the title, the data folder).
+std::unique_ptr<Backend> PlatformBackend(const BackendSettings& settings) {
+  return std::make_unique<TemplateBackend>(settings.width, settings.height);
 }
 
 }  // namespace engine

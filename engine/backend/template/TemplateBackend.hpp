@@ -1,9 +1,10 @@
 #pragma once
 // The starting point for the next platform. Copy this folder under the platform's name, rename the
-// class, and replace each PLATFORM note with the platform's own calls; then add the folder in
-// engine/backend/CMakeLists.txt for the builds that target it, and link its library in
-// app/CMakeLists.txt in place of engine_backend_sdl. The game needs nothing else: app/Game.cpp asks
-// engine::PlatformBackend for whatever backend the build links.
+// class, and replace each PLATFORM note with the platform's own calls (PlatformBackend, at the end
+// of the .cpp, included); then add the folder in engine/backend/CMakeLists.txt for the builds that
+// target it, and link its library in app/CMakeLists.txt in place of engine_backend_sdl. The game
+// needs nothing else: app/Game.cpp asks engine::PlatformBackend for whatever backend the build
+// links.
 //
 // As it stands it runs on a fixed step, shows frames on a surface in memory and takes touches that
 // its caller queues: the tests drive it that way, which keeps the template compiling and true.

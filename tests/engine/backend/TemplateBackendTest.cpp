@@ -36,7 +36,8 @@ class Player : public Behaviour {
 TEST(TemplateBackendTest, PumpsInputFramesAndPicturesUntilTheGameQuits) {
   // A 540 x 960 picture on a 1080 x 960 surface: bars of 270 pixels left and right, scale 1.
   RenderTexture picture(540, 960);
-  TemplateBackend backend(1080, 960);
+  auto made = PlatformBackend({1080, 960, "test", ""});
+  auto& backend = dynamic_cast<TemplateBackend&>(*made);
   ASSERT_TRUE(backend.Start());
   Runtime runtime;
   auto* player = runtime.CreateObject("player")->AddComponent<Player>();
