@@ -1,6 +1,7 @@
 #include "engine/backend/headless/HeadlessRunner.hpp"
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -26,6 +27,7 @@ int HeadlessRunner::Run(Runtime& runtime, const Framebuffer& framebuffer) {
 }
 
 int HeadlessRunner::Run() {
+  if (!ENGINE_ASSERT(runtime_, "a runner is given its runtime before it runs")) return 2;
   int code = 0;
   for (const auto& line : options_.script) {
     if (quitRequested) break;

@@ -25,7 +25,7 @@ class HeadlessRunner : public ScriptDriver, public Backend {
  public:
   // The runtime comes with Run.
   explicit HeadlessRunner(HeadlessOptions options);
-  // Bound to a runtime ahead, for callers that step it themselves.
+  // Bound to a runtime ahead, for Run() and for callers that step it themselves.
   HeadlessRunner(Runtime& runtime, HeadlessOptions options);
 
   bool Start() override { return true; }
@@ -33,7 +33,7 @@ class HeadlessRunner : public ScriptDriver, public Backend {
   AudioSinkKind AudioSink() const override { return AudioSinkKind::NONE; }
   // Runs the script, then the frames asked for; returns the process exit code.
   int Run(Runtime& runtime, const Framebuffer& framebuffer) override;
-  // The same on the runtime bound at construction.
+  // The same on the runtime bound at construction; 2 when there is none.
   int Run();
   // Called after every frame (the app hangs rendering side effects and the null audio sink here).
   std::function<void(double)> afterFrame;
