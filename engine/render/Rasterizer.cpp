@@ -429,6 +429,7 @@ void Rasterizer::SplitBands(int bands, int threads) {
 void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
   if (passCount_ == 0 || drawn_) return;
   drawn_ = true;
+  redrawn_ = {};
   if (target.Width() != width_ || target.Height() != height_ || width_ == 0 || height_ == 0) return;
   // Set-up first, every pass's polygons in chunks; a polygon that draws nothing keeps empty rows.
   constexpr std::size_t SETUP_CHUNK = 32;
@@ -472,6 +473,7 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
     });
   } else {
     redrawnShare_ = 1.0;
+    redrawn_ = {0, 0, width_, height_};
     SplitBands(bands, pool.Threads());
     if (!ENGINE_ASSERT(runStart_.front() == 0 && runStart_.back() == bands, "the runs cover every band once"))
       runStart_ = {0, bands};
@@ -629,13 +631,17 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
   }
   changedBands_.clear();
   double area = 0.0;
+  redrawn_ = {width_, height_, 0, 0};
   for (int band = 0; band < bands; ++band) {
     const auto b = static_cast<std::size_t>(band);
     if (changedMin_[b] >= changedMax_[b]) continue;
     changedBands_.push_back(band);
-    area += static_cast<double>(changedMax_[b] - changedMin_[b]) *
-            (std::min(height_, (band + 1) * BAND_ROWS) - band * BAND_ROWS);
+    const int rowEnd = std::min(height_, (band + 1) * BAND_ROWS);
+    area += static_cast<double>(changedMax_[b] - changedMin_[b]) * (rowEnd - band * BAND_ROWS);
+    redrawn_ = {std::min(redrawn_.x0, changedMin_[b]), std::min(redrawn_.y0, band * BAND_ROWS),
+                std::max(redrawn_.x1, changedMax_[b]), rowEnd};
   }
+  if (changedBands_.empty()) redrawn_ = {};
   redrawnShare_ = area / (static_cast<double>(width_) * height_);
   // Past half of the target a whole frame costs about the same and splits better between threads.
   return redrawnShare_ <= 0.5;

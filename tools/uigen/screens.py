@@ -376,14 +376,16 @@ def result():
     watch = button("watchAds", "green", rect((880, 170), (0, 95)), "Video", "Watch an ad to retry", 50, 92)
     next_fail = button("nextStage1", "gray", rect((520, 140), (0, -100)), "Next", "CONTINUE", 52, 76)
     fail_panel = Node("failPanel", rect((1080, 420), (0, 225), BOTTOM), children=[watch, next_fail])
+    # Beside the continue buttons (right of the wide retry offer's row): shares the player's page.
+    share = round_button("share", rect((150, 150), (430, 150), BOTTOM), "Share")
     root = Node("Result", stretch(), [animator("Result", "Open")],
-                [shade, header, fail_header, compare, complete, next_ok, fail_panel])
+                [shade, header, fail_header, compare, complete, next_ok, fail_panel, share])
     root.components.insert(0, Component(
         "UIResult", nextStage=[next_ok.ref(), next_fail.ref()], watchAds=watch.ref(), completeText=compliment.ref(),
         percentageText=percentage.ref(), completePanel=complete.ref(), failPanel=fail_panel.ref(),
         successHeader=header.ref(), failHeader=fail_header.ref(),
         dimmerColor=["#2b1d1473", "#2b1d14d0"], dimmer=shade.ref(),
-        compareImage=[target.children[1].ref(), yours.children[1].ref()]))
+        compareImage=[target.children[1].ref(), yours.children[1].ref()], share=share.ref()))
     anim = Animation(root)
     opening = anim.state("Open", 0.8)
     for row, heading in ((stars, title), (fail_stars, fail_title)):
@@ -393,7 +395,7 @@ def result():
         opening.scale(heading, [(0, 0.6, "outBack"), (0.35, 1)]).alpha(heading, [(0, 0), (0.2, 1)])
     opening.scale(target, [(0, 0.7, "outBack"), (0.4, 1)]).scale(yours, [(0, 0.7), (0.1, 0.7, "outBack"), (0.5, 1)])
     opening.scale(complete, [(0, 0.6), (0.25, 0.6, "outBack"), (0.6, 1)])
-    pop_in(opening, [next_ok, watch, next_fail], 0.0, 0.05)
+    pop_in(opening, [next_ok, watch, next_fail, share], 0.0, 0.05)
     return {UI + "Result.json": root.to_json(), ANIM + "Result.json": anim.to_json()}
 
 

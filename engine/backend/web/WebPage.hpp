@@ -1,7 +1,8 @@
 #pragma once
 // The browser page: shows the framebuffer in the page's canvas, turns touch and mouse into the one
 // pointer (the first finger only), Escape and the browser's back into key 27, the page being hidden
-// into the application pause, and runs a frame on each animation frame at the game's frame rate.
+// into the application pause, shared pictures into the browser's share sheet, and runs a frame on
+// each animation frame at the game's frame rate.
 // The canvas and its listeners are set up by the page's script (page.js, beside this file); this
 // side feeds the runtime and paints.
 #include "engine/backend/Backend.hpp"
@@ -14,7 +15,8 @@ class WebPage : public Backend {
   bool Interactive() const override { return true; }
   AudioSinkKind AudioSink() const override { return AudioSinkKind::DEVICE; }
   // Starts the frame loop and returns; the browser then calls every frame. The runtime and what
-  // `framebuffer` reads live as long as the page.
+  // `framebuffer` reads live as long as the page. Each frame the page copies into the canvas only
+  // the part of the framebuffer that the render system redrew.
   int Run(Runtime& runtime, const Framebuffer& framebuffer) override;
   bool KeepsRunning() const override { return true; }
 

@@ -614,11 +614,22 @@ TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
     for (const float x : {swapped ? 70.0f : 60.0f, swapped ? 60.0f : 70.0f})
       canvas.AddQuads(std::vector<Vertex>{At(x, 50), At(x + 15, 50), At(x + 15, 65), At(x, 65)}, nullptr,
                       x < 65.0f ? Color{0.9f, 0.2f, 0.2f, 1.0f} : Color{0.2f, 0.2f, 0.9f, 1.0f});
+    const std::vector<Color32> before = Pixels(kept);
     renderer.BeginFrame();
     renderer.Render(camera, world, kept);
     renderer.RenderCanvas(canvas, kept);
     renderer.EndFrame();
     partial += renderer.RedrawnShare() < 0.5;
+    // What changed lies inside the redrawn rectangle, which is all a page copies to show the frame.
+    const Rasterizer::Region region = renderer.Redrawn();
+    const std::vector<Color32> after = Pixels(kept);
+    for (int y = 0; y < kept.Height(); ++y)
+      for (int x = 0; x < kept.Width(); ++x) {
+        const auto at = static_cast<std::size_t>(y * kept.Width() + x);
+        if (x < region.x0 || x >= region.x1 || y < region.y0 || y >= region.y1) {
+          ASSERT_TRUE(after[at] == before[at]) << "frame " << frame << " pixel " << x << "," << y;
+        }
+      }
 
     RenderTexture whole(97, 83);
     Renderer fresh(1);
