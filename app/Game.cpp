@@ -1,8 +1,5 @@
 #include "Game.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -18,18 +15,12 @@
 #include "engine/assets/Template.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/backend/Backend.hpp"
+#include "engine/backend/headless/ChildProcess.hpp"
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
-#include "engine/core/Arrivals.hpp"
-#include "harness/GameHarness.hpp"
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-#include "engine/backend/web/WebPage.hpp"
-#else
-#include "engine/backend/sdl/SdlWindow.hpp"
-#endif
 #include "engine/core/Application.hpp"
+#include "engine/core/Arrivals.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Physics2D.hpp"
@@ -56,6 +47,7 @@
 #include "game/services/RegisterServicesTypes.hpp"
 #include "game/services/SDKController.hpp"
 #include "game/ui/UIManager.hpp"
+#include "harness/GameHarness.hpp"
 
 namespace app {
 
@@ -103,7 +95,8 @@ void DisconnectServices() {
   game::AdsZORManager::soundMutedForInterstitial = nullptr;
 }
 
-void AddSystems(engine::Runtime& runtime, bool window, const Options& options) {
+void AddSystems(engine::Runtime& runtime, const engine::Backend& backend, const Options& options) {
+  const bool window = backend.Interactive();
   ConnectServices(*runtime.AddSystem<WebPump>());
   engine::EventRouter::Ensure(runtime);
   engine::Physics2D& physics = engine::Physics2D::Ensure(runtime);
@@ -133,8 +126,7 @@ void AddSystems(engine::Runtime& runtime, bool window, const Options& options) {
   render->AddOverlay([](engine::RenderTexture& screen, engine::Renderer& renderer) {
     engine::CanvasRenderer::Render(renderer, screen);
   });
-  auto* audio = runtime.AddSystem<engine::AudioSystem>(
-      window ? engine::AudioSinkKind::DEVICE : engine::AudioSinkKind::NONE, SAMPLE_RATE);
+  auto* audio = runtime.AddSystem<engine::AudioSystem>(backend.AudioSink(), SAMPLE_RATE);
   runtime.OnPause([audio](bool paused) {
     audio->Paused(paused);
     if (paused) engine::Prefs::Flush();
@@ -188,7 +180,8 @@ std::string ReplayFile(const Options& options) {
   return options.dataDir + "/monkey-seed-" + std::to_string(options.seed) + ".txt";
 }
 
-int RunHeadless(engine::Runtime& runtime, const Options& options, Session& session) {
+// The scripted run's backend: the script, then the bot or the random player when one plays.
+std::unique_ptr<engine::HeadlessRunner> ScriptedRun(const Options& options, Session& session) {
   AddHarnessCommands();
   engine::HeadlessOptions headless;
   headless.dt = options.dt;
@@ -210,9 +203,15 @@ int RunHeadless(engine::Runtime& runtime, const Options& options, Session& sessi
   } else if (headless.frames < 0 && headless.seconds < 0 && options.script.empty()) {
     headless.seconds = 10;
   }
-  engine::HeadlessRunner runner(runtime, std::move(headless));
-  if (monkey) runner.afterFrame = [&runner, monkey](double) { monkey->AfterFrame(runner); };
-  int code = runner.Run();
+  auto runner = std::make_unique<engine::HeadlessRunner>(std::move(headless));
+  if (monkey) runner->afterFrame = [runner = runner.get(), monkey](double) { monkey->AfterFrame(*runner); };
+  return runner;
+}
+
+// After a scripted run: the random player's verdict, the dump and the screenshot; the exit code.
+int FinishScriptedRun(const engine::HeadlessRunner& runner, int code, const Options& options,
+                      Session& session) {
+  Monkey* monkey = session.monkey;
   if (monkey && monkey->Broken()) {
     std::string replay = ReplayFile(options);
     monkey->WriteScript(replay, options);
@@ -240,27 +239,13 @@ int RunHeadless(engine::Runtime& runtime, const Options& options, Session& sessi
   return code;
 }
 
-#ifdef __EMSCRIPTEN__
-// The page goes on after main returns, so what the game runs on lives as long as the page.
-int RunPage(const Options& options) {
-  static engine::PrefsStore store(options.dataDir);
-  engine::Prefs::Use(&store);
-  static engine::Runtime runtime;
-  // A player gets new compliments and reminders each visit, as in the window.
-  std::uint64_t seed = options.seed;
-  if (!options.seedGiven) seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
-  runtime.GetRandom().Seed(seed);
-  AddSystems(runtime, true, options);
-  AddRuntimeDump(runtime);
-  AddGameDump();
-  if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
-  engine::WebPage::Run(runtime, Framebuffer, [] {
-    engine::RenderSystem* render = engine::RenderSystem::Current();
-    return render ? render->ScreenRedrawn() : engine::Rasterizer::Region{};
-  });
-  return 0;
-}
-#endif
+// What a run of the game stands on: the stored settings and the runtime. A backend that keeps
+// running after its Run has returned (the page) keeps them for as long as the process lives.
+struct World {
+  explicit World(const std::string& dataDir) : store(dataDir) { engine::Prefs::Use(&store); }
+  engine::PrefsStore store;
+  std::unique_ptr<engine::Runtime> runtime = std::make_unique<engine::Runtime>();
+};
 
 int RunOnce(const Options& options, Session& session) {
   engine::Application::DataPath(options.dataDir);
@@ -274,54 +259,51 @@ int RunOnce(const Options& options, Session& session) {
         [] { return engine::Runtime::HasCurrent() ? engine::Runtime::Current().GetClock().realTime : 0.0; });
   game::RegisterAllTypes(SAMPLE_RATE);
 
-#ifdef __EMSCRIPTEN__
-  if (!options.headless) return RunPage(options);
-#endif
-  engine::PrefsStore store(options.dataDir);
-  engine::Prefs::Use(&store);
-
-  int code = 0;
-  {
-#ifdef __EMSCRIPTEN__
-    struct NoWindow {};  // the page runs in RunPage; here only headless runs
-    std::unique_ptr<NoWindow> window;
-#else
-    std::unique_ptr<engine::SdlWindow> window;
-    if (!options.headless) {
-      window = std::make_unique<engine::SdlWindow>(options.width, options.height, "Scrapbeat");
-      if (!window->Open()) {
-        std::cerr << "scrapbeat: no window could be opened (try --headless)\n";
-        engine::Prefs::Use(nullptr);
-        return 2;
-      }
-    }
-#endif
-    engine::Runtime runtime;
-    // Headless runs repeat; a player in a window gets new compliments and reminders each run.
-    std::uint64_t seed = options.seed;
-    if (window && !options.seedGiven)
-      seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    runtime.GetRandom().Seed(seed);
-    AddSystems(runtime, window != nullptr, options);
-    AddRuntimeDump(runtime);
-    AddGameDump();
-    if (options.rss) runtime.AddSystem<MemoryReport>(runtime, window != nullptr);
-    if (options.widgetDemo) {
-      BuildWidgetDemo();
-      AddAdButtonsToWidgetDemo();
-      if (auto* sdk = engine::AdMediationSdk::Current())
-        sdk->Init("demo", {engine::AdUnitKind::REWARDED_VIDEO, engine::AdUnitKind::INTERSTITIAL});
-    } else if (!engine::LoadScene("Scenes/Main"))
-      engine::Log::Error("The game cannot start without its main scene");
-
-#ifdef __EMSCRIPTEN__
-    code = RunHeadless(runtime, options, session);
-#else
-    code =
-        window ? window->Run(runtime, Framebuffer, options.dataDir) : RunHeadless(runtime, options, session);
-#endif
-    DisconnectServices();
+  auto world = std::make_unique<World>(options.dataDir);
+  std::unique_ptr<engine::HeadlessRunner> scripted;
+  std::unique_ptr<engine::Backend> shown;
+  if (options.headless)
+    scripted = ScriptedRun(options, session);
+  else
+    shown = engine::PlatformBackend({options.width, options.height, "Scrapbeat", options.dataDir});
+  engine::Backend& backend = scripted ? static_cast<engine::Backend&>(*scripted) : *shown;
+  if (!backend.Start()) {
+    std::cerr << "scrapbeat: no window could be opened (try --headless)\n";
+    engine::Prefs::Use(nullptr);
+    return 2;
   }
+  engine::Runtime& runtime = *world->runtime;
+  // Headless runs repeat; a player gets new compliments and reminders each run.
+  std::uint64_t seed = options.seed;
+  if (backend.Interactive() && !options.seedGiven)
+    seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  runtime.GetRandom().Seed(seed);
+  AddSystems(runtime, backend, options);
+  AddRuntimeDump(runtime);
+  AddGameDump();
+  if (options.rss) runtime.AddSystem<MemoryReport>(runtime, backend.Interactive());
+  if (options.widgetDemo) {
+    BuildWidgetDemo();
+    AddAdButtonsToWidgetDemo();
+    if (auto* sdk = engine::AdMediationSdk::Current())
+      sdk->Init("demo", {engine::AdUnitKind::REWARDED_VIDEO, engine::AdUnitKind::INTERSTITIAL});
+  } else if (!engine::LoadScene("Scenes/Main")) {
+    engine::Log::Error("The game cannot start without its main scene");
+  }
+
+  int code = backend.Run(runtime, Framebuffer);
+  if (backend.KeepsRunning()) {
+    // The host calls the frames from now on.
+    static std::unique_ptr<World> keptWorld;
+    static std::unique_ptr<engine::Backend> keptBackend;
+    keptWorld = std::move(world);
+    keptBackend = std::move(shown);
+    return code;
+  }
+  if (scripted) code = FinishScriptedRun(*scripted, code, options, session);
+  DisconnectServices();
+  world->runtime.reset();
+  shown.reset();
   if (options.rss) MemoryReport::ReportPeak();
   engine::Prefs::Flush();
   engine::Prefs::Use(nullptr);
@@ -338,41 +320,21 @@ std::vector<std::vector<engine::ScriptLine>> Runs(const std::vector<engine::Scri
   return runs;
 }
 
-// Runs the game in a child process and hands the random player's progress back through a pipe;
-// a restart thus starts the game exactly as a new launch on the same data folder would.
+// Runs the game in a child process and hands the random player's progress back; a restart thus
+// starts the game exactly as a new launch on the same data folder would.
 int RunChild(const Options& options, Session& session, Monkey& monkey) {
-  int channel[2];
-  if (::pipe(channel) != 0) return 2;
-  std::cout.flush();
-  std::cerr.flush();
-  pid_t child = ::fork();
-  if (child < 0) return 2;
-  if (child == 0) {
-    ::close(channel[0]);
-    int code = RunOnce(options, session);
-    std::string report = std::string(session.again ? "again" : "end") + "\n" + monkey.Progress();
-    for (std::size_t sent = 0; sent < report.size();) {
-      ssize_t n = ::write(channel[1], report.data() + sent, report.size() - sent);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
-    }
-    ::close(channel[1]);
-    std::cout.flush();
-    std::exit(code);
-  }
-  ::close(channel[1]);
   std::string report;
-  char buffer[65536];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
+  int code = engine::RunInChild(
+      [&](std::string& out) {
+        int child = RunOnce(options, session);
+        out = std::string(session.again ? "again" : "end") + "\n" + monkey.Progress();
+        return child;
+      },
+      report);
   auto newline = report.find('\n');
   session.again = report.compare(0, newline, "again") == 0;
   if (newline != std::string::npos && session.monkey) monkey.TakeProgress(report.substr(newline + 1));
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
+  return code;
 }
 
 }  // namespace
@@ -406,12 +368,3 @@ int RunGame(const Options& options) {
 }
 
 }  // namespace app
-
-#ifdef __EMSCRIPTEN__
-// The page's state dump, as the headless harness writes it, for the browser tests.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* PageDump() {
-  static std::string text;
-  text = engine::Harness::Dump().dump();
-  return text.c_str();
-}
-#endif

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,17 +26,31 @@ using namespace harness;
 
 namespace {
 
-void WorldPointer(const char* name, InputEvent::Kind kind) {
+// A command on points of the z = 0 plane: `count` numbers, whose leading X Y pairs (world units)
+// reach `act` as screen points through the main camera.
+using WorldAction =
+    std::function<void(ScriptDriver&, const std::vector<glm::vec2>& at, const std::vector<double>& n)>;
+void WorldCommand(const char* name, int count, const char* usage, WorldAction act) {
   engine::Harness::AddCommand(
-      {name, 2, 2, "X Y in world units", [kind](ScriptDriver& d, const Args& args, std::string& error) {
+      {name, count, count, usage, [count, act](ScriptDriver& d, const Args& args, std::string& error) {
          std::vector<double> n;
-         if (!Numbers(args, 0, 2, n, error)) return false;
-         auto at = PlaneToScreen(n[0], n[1]);
-         if (!at) return (error = "there is no main camera", false);
-         Push(kind, *at);
-         d.Step();
+         if (!Numbers(args, 0, static_cast<std::size_t>(count), n, error)) return false;
+         std::vector<glm::vec2> at;
+         for (std::size_t i = 0; i + 1 < n.size(); i += 2) {
+           auto point = PlaneToScreen(n[i], n[i + 1]);
+           if (!point) return (error = "there is no main camera", false);
+           at.push_back(*point);
+         }
+         act(d, at, n);
          return true;
        }});
+}
+
+void WorldPointer(const char* name, InputEvent::Kind kind) {
+  WorldCommand(name, 2, "X Y in world units", [kind](ScriptDriver& d, const auto& at, const auto&) {
+    Push(kind, at[0]);
+    d.Step();
+  });
 }
 
 // Records the mixer's output for a while and notes how loud it was.
@@ -191,38 +206,17 @@ void AddGameCommands() {
   WorldPointer("wdown", InputEvent::Kind::POINTER_DOWN);
   WorldPointer("wmove", InputEvent::Kind::POINTER_MOVE);
   WorldPointer("wup", InputEvent::Kind::POINTER_UP);
-  Harness::AddCommand(
-      {"wtap", 2, 2, "X Y in world units", [](ScriptDriver& d, const Args& args, std::string& error) {
-         std::vector<double> n;
-         if (!Numbers(args, 0, 2, n, error)) return false;
-         auto at = PlaneToScreen(n[0], n[1]);
-         if (!at) return (error = "there is no main camera", false);
-         Tap(d, *at);
-         return true;
-       }});
-  Harness::AddCommand(
-      {"wdrag", 5, 5, "X1 Y1 X2 Y2 SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
-         std::vector<double> n;
-         if (!Numbers(args, 0, 5, n, error)) return false;
-         auto a = PlaneToScreen(n[0], n[1]);
-         auto b = PlaneToScreen(n[2], n[3]);
-         if (!a || !b) return (error = "there is no main camera", false);
-         Drag(d, *a, *b, n[4]);
-         return true;
-       }});
-  Harness::AddCommand(
-      {"whold", 3, 3, "X Y SECONDS", [](ScriptDriver& d, const Args& args, std::string& error) {
-         std::vector<double> n;
-         if (!Numbers(args, 0, 3, n, error)) return false;
-         auto at = PlaneToScreen(n[0], n[1]);
-         if (!at) return (error = "there is no main camera", false);
-         Push(InputEvent::Kind::POINTER_DOWN, *at);
-         d.Step();
-         d.RunFor(n[2]);
-         Push(InputEvent::Kind::POINTER_UP, *at);
-         d.Step();
-         return true;
-       }});
+  WorldCommand("wtap", 2, "X Y in world units",
+               [](ScriptDriver& d, const auto& at, const auto&) { Tap(d, at[0]); });
+  WorldCommand("wdrag", 5, "X1 Y1 X2 Y2 SECONDS",
+               [](ScriptDriver& d, const auto& at, const auto& n) { Drag(d, at[0], at[1], n[4]); });
+  WorldCommand("whold", 3, "X Y SECONDS", [](ScriptDriver& d, const auto& at, const auto& n) {
+    Push(InputEvent::Kind::POINTER_DOWN, at[0]);
+    d.Step();
+    d.RunFor(n[2]);
+    Push(InputEvent::Kind::POINTER_UP, at[0]);
+    d.Step();
+  });
 }
 
 }  // namespace app

@@ -1,24 +1,33 @@
 #include "engine/backend/headless/HeadlessRunner.hpp"
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
 
+HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
+
 HeadlessRunner::HeadlessRunner(Runtime& runtime, HeadlessOptions options)
-    : runtime_(runtime), options_(std::move(options)) {}
+    : runtime_(&runtime), options_(std::move(options)) {}
 
 glm::ivec2 HeadlessRunner::ScreenSize() const {
   return {Screen::Width(), Screen::Height()};
 }
 
 void HeadlessRunner::Step() {
-  runtime_.Frame(options_.dt);
+  Pump(*runtime_, framebuffer_, options_.dt);
   if (afterFrame) afterFrame(options_.dt);
-  if (runtime_.QuitRequested()) quitRequested = true;
+}
+
+int HeadlessRunner::Run(Runtime& runtime, const Framebuffer& framebuffer) {
+  runtime_ = &runtime;
+  framebuffer_ = framebuffer;
+  return Run();
 }
 
 int HeadlessRunner::Run() {
+  if (!ENGINE_ASSERT(runtime_, "a runner is given its runtime before it runs")) return 2;
   int code = 0;
   for (const auto& line : options_.script) {
     if (quitRequested) break;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backend/Letterbox.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
@@ -22,7 +23,8 @@ float F(int v) {
 }
 }  // namespace
 
-SdlWindow::SdlWindow(int width, int height, const std::string& title) {
+SdlWindow::SdlWindow(int width, int height, const std::string& title, std::string dataDir)
+    : dataDir_(std::move(dataDir)) {
   // Touch drives the pointer by itself; no synthetic mouse events on top of it.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -55,17 +57,16 @@ SdlWindow::~SdlWindow() {
 
 bool SdlWindow::MapToFramebuffer(int windowX, int windowY, int windowW, int windowH, int frameW, int frameH,
                                  float& outX, float& outY) {
-  if (windowW <= 0 || windowH <= 0 || frameW <= 0 || frameH <= 0) return false;
-  float scale = std::min(F(windowW) / F(frameW), F(windowH) / F(frameH));
-  float left = (F(windowW) - F(frameW) * scale) * 0.5f;
-  float top = (F(windowH) - F(frameH) * scale) * 0.5f;
-  outX = (F(windowX) - left) / scale;
-  outY = F(frameH) - (F(windowY) - top) / scale;
-  return outX >= 0 && outY >= 0 && outX <= F(frameW) && outY <= F(frameH);
+  return FitLetterbox(frameW, frameH, windowW, windowH)
+      .ToFramebuffer(F(windowX), F(windowY), frameW, frameH, outX, outY);
 }
 
-void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* frame,
-                       const std::string& dataDir) {
+void SdlWindow::PollInput(Runtime& runtime, const RenderTexture* frame) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event, runtime, frame);
+}
+
+void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, const RenderTexture* frame) {
   int frameW = frame ? frame->Width() : Screen::Width();
   int frameH = frame ? frame->Height() : Screen::Height();
   int windowW = 0, windowH = 0;
@@ -118,7 +119,7 @@ void SdlWindow::Handle(const SDL_Event& e, Runtime& runtime, RenderTexture* fram
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
       } else if (e.key.keysym.sym == SDLK_F12 && frame) {
-        SaveScreenshot(*frame, dataDir);
+        SaveScreenshot(*frame);
       }
       break;
     case SDL_WINDOWEVENT:
@@ -199,12 +200,11 @@ void SdlWindow::DrawLetterboxed(const RenderTexture& frame, std::uint32_t* pixel
   };
   const int frameW = frame.Width(), frameH = frame.Height();
   int left = 0, top = 0, destW = 0, destH = 0;
-  if (frameW > 0 && frameH > 0 && width > 0 && height > 0) {
-    float scale = std::min(F(width) / F(frameW), F(height) / F(frameH));
-    left = static_cast<int>((F(width) - F(frameW) * scale) * 0.5f);
-    top = static_cast<int>((F(height) - F(frameH) * scale) * 0.5f);
-    destW = std::min(static_cast<int>(F(frameW) * scale), width - left);
-    destH = std::min(static_cast<int>(F(frameH) * scale), height - top);
+  if (const Letterbox box = FitLetterbox(frameW, frameH, width, height); box.Valid()) {
+    left = static_cast<int>(box.left);
+    top = static_cast<int>(box.top);
+    destW = std::min(static_cast<int>(F(frameW) * box.scale), width - left);
+    destH = std::min(static_cast<int>(F(frameH) * box.scale), height - top);
   }
   for (int y = 0; y < height; ++y) {
     std::uint32_t* out = row(y);
@@ -237,6 +237,7 @@ void SdlWindow::DrawLetterboxed(const RenderTexture& frame, std::uint32_t* pixel
 }
 
 void SdlWindow::Present(const RenderTexture& frame) {
+  if (minimised_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const SDL_PixelFormat& format = *surface->format;
@@ -271,8 +272,8 @@ void SdlWindow::Present(const RenderTexture& frame) {
   }
 }
 
-void SdlWindow::SaveScreenshot(const RenderTexture& frame, const std::string& dataDir) {
-  std::filesystem::path folder = std::filesystem::path(dataDir) / "screenshots";
+void SdlWindow::SaveScreenshot(const RenderTexture& frame) {
+  std::filesystem::path folder = std::filesystem::path(dataDir_) / "screenshots";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::time_t now = std::time(nullptr);
@@ -287,20 +288,19 @@ void SdlWindow::SaveScreenshot(const RenderTexture& frame, const std::string& da
     Log::Error("Cannot save a screenshot to " + file.string());
 }
 
-int SdlWindow::Run(Runtime& runtime, const std::function<RenderTexture*()>& framebuffer,
-                   const std::string& dataDir) {
+int SdlWindow::Run(Runtime& runtime, const Framebuffer& framebuffer, const std::string& dataDir) {
+  dataDir_ = dataDir;
+  return Run(runtime, framebuffer);
+}
+
+int SdlWindow::Run(Runtime& runtime, const Framebuffer& framebuffer) {
   using WallClock = std::chrono::steady_clock;
   auto last = WallClock::now();
   while (!runtime.QuitRequested()) {
-    SDL_Event event;
-    RenderTexture* frame = framebuffer();
-    while (SDL_PollEvent(&event)) Handle(event, runtime, frame, dataDir);
     auto now = WallClock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    runtime.Frame(dt);
-    frame = framebuffer();
-    if (frame && !minimised_) Present(*frame);
+    Pump(runtime, framebuffer, dt);
     int fps = Application::TargetFrameRate();
     if (fps > 0) {
       auto next =
@@ -311,6 +311,10 @@ int SdlWindow::Run(Runtime& runtime, const std::function<RenderTexture*()>& fram
     }
   }
   return 0;
+}
+
+std::unique_ptr<Backend> PlatformBackend(const BackendSettings& settings) {
+  return std::make_unique<SdlWindow>(settings.width, settings.height, settings.title, settings.dataDir);
 }
 
 }  // namespace engine

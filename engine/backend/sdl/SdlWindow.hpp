@@ -9,8 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
-#include "engine/render/RenderTexture.hpp"
+#include "engine/backend/Backend.hpp"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -18,17 +17,22 @@ union SDL_Event;
 
 namespace engine {
 
-class SdlWindow {
+class SdlWindow : public Backend {
  public:
-  SdlWindow(int width, int height, const std::string& title);
-  ~SdlWindow();
+  // `dataDir` is where F12 saves its screenshots.
+  SdlWindow(int width, int height, const std::string& title, std::string dataDir = {});
+  ~SdlWindow() override;
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   bool Open() const { return window_ != nullptr; }
+  bool Start() override { return Open(); }
+  bool Interactive() const override { return true; }
+  AudioSinkKind AudioSink() const override { return AudioSinkKind::DEVICE; }
   // Runs frames on the wall clock until the game quits or the window closes; `framebuffer` gives
   // the picture to show after each frame.
-  int Run(Runtime& runtime, const std::function<RenderTexture*()>& framebuffer, const std::string& dataDir);
+  int Run(Runtime& runtime, const Framebuffer& framebuffer) override;
+  int Run(Runtime& runtime, const Framebuffer& framebuffer, const std::string& dataDir);
 
   // Window pixels to framebuffer pixels (bottom-left origin) through the letterbox.
   static bool MapToFramebuffer(int windowX, int windowY, int windowW, int windowH, int frameW, int frameH,
@@ -49,10 +53,12 @@ class SdlWindow {
                               int pitch, const PixelLayout& layout);
 
  private:
-  void Handle(const SDL_Event& event, Runtime& runtime, RenderTexture* frame, const std::string& dataDir);
-  void Present(const RenderTexture& frame);
-  void SaveScreenshot(const RenderTexture& frame, const std::string& dataDir);
+  void PollInput(Runtime& runtime, const RenderTexture* frame) override;
+  void Present(const RenderTexture& frame) override;
+  void Handle(const SDL_Event& event, Runtime& runtime, const RenderTexture* frame);
+  void SaveScreenshot(const RenderTexture& frame);
 
+  std::string dataDir_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 8 bits a channel
   bool shown_ = false;              // a first frame has been presented

@@ -7,20 +7,22 @@
 #include <string>
 
 #include "engine/assets/Resources.hpp"
+#include "engine/backend/headless/Harness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace engine {
 
 namespace {
 
 struct Page {
+  WebPage* backend = nullptr;
   Runtime* runtime = nullptr;
   std::function<RenderTexture*()> framebuffer;
-  std::function<Rasterizer::Region()> redrawn;
   bool shownAll = false;  // the canvas shows the whole of the last frame
   double last = 0;
   int interval = 0;
@@ -86,7 +88,9 @@ void SetInterval() {
   emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
 }
 
-void Frame() {
+}  // namespace
+
+void WebPage::Frame() {
   Page& page = P();
   double now = emscripten_get_now();
   double dt = (now - page.last) / 1000.0;
@@ -94,31 +98,33 @@ void Frame() {
   page.runtime->Frame(dt);
   double framed = emscripten_get_now();
   page.costs[static_cast<std::size_t>(page.costCount++ % WebPage::FRAME_WINDOW)] = framed - now;
-  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden) {
-    // Frames that went unshown (hidden, or before the first) leave more than the last one's
-    // changes to show.
-    Rasterizer::Region region = page.redrawn();
-    if (!page.shownAll) region = {0, 0, frame->Width(), frame->Height()};
-    PagePresent(frame->Pixels().data(), frame->Width(), frame->Height(), region.x0, region.y0, region.x1,
-                region.y1);
-  }
+  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden) page.backend->Present(*frame);
   page.shownAll = !page.hidden;
   PageFrameTimes(framed - now, emscripten_get_now() - framed);
   SetInterval();
-  if (page.runtime->QuitRequested()) {
-    emscripten_cancel_main_loop();
-    PageQuit();
-  }
+  if (page.runtime->QuitRequested()) page.backend->Quit();
 }
 
-}  // namespace
+void WebPage::Present(const RenderTexture& frame) {
+  const RenderSystem* render = RenderSystem::Current();
+  Rasterizer::Region region = render ? render->ScreenRedrawn() : Rasterizer::Region{};
+  // Frames that went unshown (hidden, or before the first) leave more than the last one's changes
+  // to show.
+  if (!P().shownAll) region = {0, 0, frame.Width(), frame.Height()};
+  PagePresent(frame.Pixels().data(), frame.Width(), frame.Height(), region.x0, region.y0, region.x1,
+              region.y1);
+}
 
-void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer,
-                  std::function<Rasterizer::Region()> redrawn) {
+void WebPage::Quit() {
+  emscripten_cancel_main_loop();
+  PageQuit();
+}
+
+int WebPage::Run(Runtime& runtime, const Framebuffer& framebuffer) {
   Page& page = P();
+  page.backend = this;
   page.runtime = &runtime;
-  page.framebuffer = std::move(framebuffer);
-  page.redrawn = std::move(redrawn);
+  page.framebuffer = framebuffer;
   page.last = emscripten_get_now();
   Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
   AndroidPlugin::Device([](const std::string& bytes, const std::string& type) {
@@ -126,6 +132,11 @@ void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer,
   });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
+  return 0;
+}
+
+std::unique_ptr<Backend> PlatformBackend(const BackendSettings&) {
+  return std::make_unique<WebPage>();
 }
 
 double WebPage::FrameMilliseconds() {
@@ -179,5 +190,12 @@ EMSCRIPTEN_KEEPALIVE void PageAssetsProgress(int percent, int offline) {
 
 EMSCRIPTEN_KEEPALIVE double PageFrameMilliseconds() {
   return engine::WebPage::FrameMilliseconds();
+}
+
+// The page's state dump, as the headless harness writes it, for the browser tests.
+EMSCRIPTEN_KEEPALIVE const char* PageDump() {
+  static std::string text;
+  text = engine::Harness::Dump().dump();
+  return text.c_str();
 }
 }
