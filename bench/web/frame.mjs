@@ -9,14 +9,8 @@
 //
 //   node bench/web/frame.mjs NAME=SITE_DIR[?QUERY] [NAME=SITE_DIR[?QUERY] ...]   (after `npm ci` in bench/web)
 // QUERY is added to the page's address (e.g. present=2d).
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { benchSites } from './sites.mjs';
 
-import { serve } from '../../tools/sitepack/serve.mjs';
-
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const SECONDS = Number(process.env.SECONDS_MEASURED || 6);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -126,40 +120,15 @@ async function measure(browser, url, viewport, throttle) {
   }
 }
 
-async function main() {
-  const sites = process.argv.slice(2).map((arg) => /^([^=]+)=([^?]+)(?:\?(.*))?$/.exec(arg));
-  if (sites.length === 0 || sites.some((s) => !s)) {
-    console.error('usage: node bench/web/frame.mjs NAME=SITE_DIR[?QUERY] [NAME=SITE_DIR[?QUERY] ...]');
-    process.exit(2);
-  }
-  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-frame-bench-'));
-  const args = ['--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
-  const rows = [];
-  try {
-    for (const [, name, site, query] of sites) {
-      const { server, url } = await serve(site);
-      const address = url + (query ? '?' + query : '');
-      try {
-        const page = await measure(browser, address, { width: 540, height: 960, deviceScaleFactor: 1 }, 1);
-        rows.push({ name, scene: '1-1 page 540x960', ...page });
-        console.log(JSON.stringify(rows[rows.length - 1]));
-        const phone = await measure(browser, address, { width: 390, height: 844, deviceScaleFactor: 3 }, 4);
-        rows.push({ name, scene: '1-1 phone 390x844 at 3x, CPU 4x', ...phone });
-        console.log(JSON.stringify(rows[rows.length - 1]));
-      } finally {
-        server.kill();
-      }
-    }
-  } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-  console.table(rows);
-}
-
-main().catch((error) => {
-  console.error('bench FAILED: ' + error.message);
-  process.exit(1);
+benchSites({
+  usage: 'node bench/web/frame.mjs NAME=SITE_DIR[?QUERY] [NAME=SITE_DIR[?QUERY] ...]',
+  measure: async (browser, { url, query }) => {
+    const address = url + (query ? '?' + query : '');
+    const page = await measure(browser, address, { width: 540, height: 960, deviceScaleFactor: 1 }, 1);
+    const phone = await measure(browser, address, { width: 390, height: 844, deviceScaleFactor: 3 }, 4);
+    return [
+      { scene: '1-1 page 540x960', ...page },
+      { scene: '1-1 phone 390x844 at 3x, CPU 4x', ...phone },
+    ];
+  },
 });

@@ -9,10 +9,10 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-import { serve } from '../../tools/sitepack/serve.mjs';
 import lighthouse from 'lighthouse';
 
-const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+import { benchSites, CHROMIUM } from './sites.mjs';
+
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -162,37 +162,12 @@ async function audit(url) {
   }
 }
 
-async function main() {
-  const sites = process.argv.slice(2).map((arg) => arg.split('='));
-  if (sites.length === 0 || sites.some((s) => s.length !== 2)) {
-    console.error('usage: node bench/web/phone.mjs NAME=SITE_DIR [NAME=SITE_DIR ...]');
-    process.exit(2);
-  }
-  const profile = mkdtempSync(path.join(tmpdir(), 'scrapbeat-bench-'));
-  const args = ['--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args, userDataDir: profile });
-  const rows = [];
-  try {
-    for (const [name, site] of sites) {
-      const { server, url } = await serve(site, { control: true });
-      try {
-        const figures = await measure(browser, server, url);
-        if (!process.env.NO_LIGHTHOUSE) Object.assign(figures, await audit(url));
-        rows.push({ name, ...figures });
-        console.log(JSON.stringify({ name, ...figures }));
-      } finally {
-        server.kill();
-      }
-    }
-  } finally {
-    await browser.close();
-    rmSync(profile, { recursive: true, force: true });
-  }
-  console.table(rows);
-}
-
-main().catch((error) => {
-  console.error('bench FAILED: ' + error.message);
-  process.exit(1);
+benchSites({
+  usage: 'node bench/web/phone.mjs NAME=SITE_DIR [NAME=SITE_DIR ...]',
+  control: true,
+  measure: async (browser, { server, url }) => {
+    const figures = await measure(browser, server, url);
+    if (!process.env.NO_LIGHTHOUSE) Object.assign(figures, await audit(url));
+    return [figures];
+  },
 });
