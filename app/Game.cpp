@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "AdOverlay.hpp"
-#include "GameHarness.hpp"
 #include "MemoryReport.hpp"
 #include "Monkey.hpp"
 #include "app/demo/WidgetDemo.hpp"
@@ -22,6 +21,7 @@
 #include "engine/backend/headless/Harness.hpp"
 #include "engine/backend/headless/HeadlessRunner.hpp"
 #include "engine/core/Arrivals.hpp"
+#include "harness/GameHarness.hpp"
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 

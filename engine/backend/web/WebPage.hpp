@@ -2,8 +2,8 @@
 // The browser page: shows the framebuffer in the page's canvas, turns touch and mouse into the one
 // pointer (the first finger only), Escape and the browser's back into key 27, the page being hidden
 // into the application pause, and runs a frame on each animation frame at the game's frame rate.
-// The canvas and its listeners are set up by the page's script (web/page.js); this side feeds the
-// runtime and paints.
+// The canvas and its listeners are set up by the page's script (page.js, beside this file); this
+// side feeds the runtime and paints.
 #include <functional>
 
 #include "engine/core/Runtime.hpp"
