@@ -1,8 +1,10 @@
 #include "AdOverlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/core/Application.hpp"
 #include "engine/platform/VideoPlayer.hpp"
 #include "engine/platform/sdk/AdMediationSdk.hpp"
 #include "engine/ui/Button.hpp"
@@ -68,8 +70,24 @@ Object* MakeCanvas(const std::string& name, int order) {
 }
 
 constexpr glm::vec4 INK{0.22f, 0.16f, 0.13f, 1.0f};
+// The banner's size on the overlay's 1080 x 1920 reference canvas: the strip the HUD keeps clear.
+constexpr glm::vec2 BANNER_SIZE{1080.0f, 140.0f};
 
 }  // namespace
+
+std::optional<engine::UiRect> BannerScreenRect() {
+  auto* ads = engine::AdMediationSdk::Current();
+  if (!ads || !ads->Banner().Visible() || ads->Showing()) return std::nullopt;
+  const glm::vec2 screen(static_cast<float>(engine::Screen::Width()),
+                         static_cast<float>(engine::Screen::Height()));
+  const float top = static_cast<float>(engine::Screen::InsetTop()),
+              bottom = static_cast<float>(engine::Screen::InsetBottom());
+  // The overlay's canvas fits the reference layout into the screen between the insets.
+  const float scale = std::min(screen.x / 1080.0f, std::max(screen.y - top - bottom, 1.0f) / 1920.0f);
+  const glm::vec2 size = BANNER_SIZE * scale;
+  const float y = ads->Banner().position == engine::AdPosition::TOP ? screen.y - top - size.y : bottom;
+  return engine::UiRect{{(screen.x - size.x) * 0.5f, y}, {(screen.x + size.x) * 0.5f, y + size.y}};
+}
 
 void AdOverlay::Clear() {
   if (root_) engine::Destroy(root_.Get());
@@ -98,20 +116,28 @@ void AdOverlay::Build(bool rewarded) {
 }
 
 void AdOverlay::UpdateBanner() {
-  auto* ads = engine::AdMediationSdk::Current();
-  bool visible = ads && ads->Banner().Visible() && !ads->Showing();
-  if (visible && !banner_) {
+  const auto place = BannerScreenRect();
+  if (place && !banner_) {
     Object* root = MakeCanvas("TestBanner", 900);
     banner_ = root;
-    bool top = ads->Banner().position == engine::AdPosition::TOP;
-    Object* bar = Widget("Banner", root, {0.5f, top ? 1.0f : 0.0f}, {0, top ? -70.0f : 70.0f}, {1080, 140});
+    Object* bar = Widget("Banner", root, {0.0f, 0.0f}, {0, 0}, BANNER_SIZE);
+    bar->GetComponent<engine::RectTransform>()->pivot = {0.0f, 0.0f};
     Fill(bar, {0.12f, 0.1f, 0.16f, 0.92f});
     Label(Stretch(Widget("Label", bar, {0.5f, 0.5f}, {0, 0}, {0, 0})), "TEST BANNER", 48,
           {1.0f, 0.85f, 0.3f, 1.0f});
-  } else if (!visible && banner_) {
+  } else if (!place && banner_) {
     engine::Destroy(banner_.Get());
     banner_ = nullptr;
   }
+  // Where the game keeps the banner's strip clear, followed as the screen or its insets change.
+  if (!place || !banner_) return;
+  Object* bar = banner_->Find("Banner");
+  auto* canvas = banner_->GetComponent<engine::Canvas>();
+  if (!bar || !canvas) return;
+  const float scale = canvas->ScaleFactor();
+  auto* rect = bar->GetComponent<engine::RectTransform>();
+  rect->anchoredPosition = place->min / scale;
+  rect->sizeDelta = place->Size() / scale;
 }
 
 void AdOverlay::Animate() {

@@ -2,9 +2,16 @@
 // Draws the advertisement stand-in's test advertisements over the game in a window: a clearly
 // marked full-screen interstitial or rewarded video with its countdown and a close button, and the
 // bottom banner. The close button closes the advertisement through the stand-in.
+#include <optional>
+
 #include "engine/core/Runtime.hpp"
+#include "engine/ui/UiRect.hpp"
 
 namespace app {
+
+// Where the banner advertisement shows on the screen, in pixels (as the overlay draws it in a
+// window), or nothing while none shows.
+std::optional<engine::UiRect> BannerScreenRect();
 
 class AdOverlay : public engine::System {
  public:

@@ -254,7 +254,10 @@ int RunPage(const Options& options) {
   AddRuntimeDump(runtime);
   AddGameDump();
   if (!engine::LoadScene("Scenes/Main")) engine::Log::Error("The game cannot start without its main scene");
-  engine::WebPage::Run(runtime, Framebuffer);
+  engine::WebPage::Run(runtime, Framebuffer, [] {
+    engine::RenderSystem* render = engine::RenderSystem::Current();
+    return render ? render->ScreenRedrawn() : engine::Rasterizer::Region{};
+  });
   return 0;
 }
 #endif

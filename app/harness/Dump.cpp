@@ -1,10 +1,13 @@
 #include <cstddef>
 #include <string>
+#include <vector>
 
+#include "../AdOverlay.hpp"
 #include "Actions.hpp"
 #include "GameHarness.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/BoxCollider2D.hpp"
 #include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/MobileAnalytics.hpp"
@@ -17,6 +20,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/WidgetQueries.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/drawing/CheckPixel.hpp"
@@ -30,6 +35,7 @@
 #include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
 #include "game/gameplay/StickerLift.hpp"
+#include "game/ui/UIGameplay.hpp"
 #include "game/ui/UIManager.hpp"
 #include "game/ui/UIResult.hpp"
 
@@ -54,18 +60,84 @@ engine::Json SpriteCorners(engine::Object* object) {
   return out;
 }
 
-// Where the page, the pencil case and the controls and texts are on screen, next to the screen's
-// insets: what the framing checks on phone-shaped screens look at.
+Json RectJson(const engine::UiRect& r) {
+  return {r.min.x, r.min.y, r.max.x, r.max.y};
+}
+
+// The screen rectangle around world points seen through the main camera; null when none projects.
+Json ScreenBox(const std::vector<glm::vec3>& world) {
+  engine::UiRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+  for (const glm::vec3& p : world)
+    if (auto at = WorldToScreen(p)) box = {glm::min(box.min, *at), glm::max(box.max, *at)};
+  return box.Empty() ? Json(nullptr) : RectJson(box);
+}
+
+// The screen rectangle of the first sprite on or under an object.
+Json SpriteBox(engine::Object* object) {
+  auto* renderer = object ? object->GetComponentInChildren<engine::SpriteRenderer>() : nullptr;
+  if (!renderer || !renderer->sprite) return nullptr;
+  const engine::Sprite& sprite = renderer->sprite->sprite;
+  const glm::vec2 lo = -sprite.Pivot() * sprite.Size(), hi = (1.0f - sprite.Pivot()) * sprite.Size();
+  std::vector<glm::vec3> corners;
+  for (glm::vec2 corner : {lo, glm::vec2(hi.x, lo.y), hi, glm::vec2(lo.x, hi.y)})
+    corners.push_back(renderer->GetTransform().TransformPoint(glm::vec3(corner, 0.0f)));
+  return ScreenBox(corners);
+}
+
+// What lies on the page in play, each with its screen rectangle: the page, its allowed areas and
+// the stickers (as the player sees them: the lifted copy of one in hand).
+Json PageContent(game::LevelController* level) {
+  Json out = Json::array();
+  if (!level || !level->baseObject) return out;
+  engine::Object* diary = level->baseObject->GetObject();
+  out.push_back({{"name", "page"}, {"rect", SpriteBox(diary->Find("Page"))}});
+  for (auto* area : diary->GetComponentsInChildren<engine::BoxCollider2D>()) {
+    if (area->GetObject()->tag != "InsideArea") continue;
+    std::vector<glm::vec3> corners;
+    for (glm::vec2 k : {glm::vec2(-0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f), glm::vec2(-0.5f, 0.5f)})
+      corners.push_back(area->GetTransform().TransformPoint(glm::vec3(area->offset + k * area->size, 0.0f)));
+    out.push_back({{"name", "area"}, {"rect", ScreenBox(corners)}});
+  }
+  for (const auto& item : level->itemList)
+    if (item)
+      out.push_back({{"name", item->GetObject()->Parent()->name}, {"rect", SpriteBox(item->GetObject())}});
+  return out;
+}
+
+// Where the page and its content, the pencil case, the shown hints, the banner and the controls
+// and texts are on screen, next to the screen's insets: what the framing checks on phone-shaped
+// screens look at.
 engine::Json Framing() {
   engine::Json widgets = engine::Json::array();
   for (const engine::ShownWidget& w : engine::ShownControlsAndTexts())
-    widgets.push_back({{"name", w.name}, {"rect", {w.rect.min.x, w.rect.min.y, w.rect.max.x, w.rect.max.y}}});
+    widgets.push_back({{"name", w.name}, {"rect", RectJson(w.rect)}});
   game::LevelController* level = Level();
   engine::Object* page = level && level->baseObject ? level->baseObject->GetObject()->Find("Page") : nullptr;
+  Json hints = Json::array();
+  game::UIManager* ui = Find<game::UIManager>();
+  if (ui && ui->uiGameplay)
+    for (const engine::Ref<engine::Object>& hint :
+         {ui->uiGameplay->tutorialControl, ui->uiGameplay->tutorialMatching, ui->uiGameplay->tutorialDraw,
+          ui->uiGameplay->tutorialFill})
+      if (hint && hint->ActiveInHierarchy()) {
+        // The bubble with all it draws (a pointer badge sticks out of it).
+        engine::UiRect box{glm::vec2(INFINITY), glm::vec2(-INFINITY)};
+        for (auto* image : hint->GetComponentsInChildren<engine::Image>())
+          if (auto* rect = image->GetComponent<engine::RectTransform>()) {
+            const engine::UiRect r = rect->ScreenRect();
+            box = {glm::min(box.min, r.min), glm::max(box.max, r.max)};
+          }
+        hints.push_back({{"name", hint->name}, {"rect", box.Empty() ? Json(nullptr) : RectJson(box)}});
+      }
+  const auto banner = BannerScreenRect();
   return {
       {"insets", {engine::Screen::InsetTop(), engine::Screen::InsetBottom()}},
       {"page", SpriteCorners(page)},
       {"pencilCase", SpriteCorners(level && level->pencilCase ? level->pencilCase->GetObject() : nullptr)},
+      {"pencilCaseRect", SpriteBox(level && level->pencilCase ? level->pencilCase->GetObject() : nullptr)},
+      {"pageContent", PageContent(level)},
+      {"hints", hints},
+      {"banner", banner ? RectJson(*banner) : Json(nullptr)},
       {"widgets", widgets}};
 }
 
@@ -284,6 +356,13 @@ void AddLevelDump() {
   Harness::AddDump("phase", Phase);
   Harness::AddDump("stickers", Stickers);
   Harness::AddDump("allowedArea", [] { return Json(game::StickerLift::AllowedAreaShown()); });
+  Harness::AddDump("areaEdges", [] {
+    Json out = Json::array();
+    for (const auto& edge : game::StickerLift::LitEdges())
+      out.push_back(
+          {{"side", edge.side}, {"from", {edge.min.x, edge.min.y}}, {"to", {edge.max.x, edge.max.y}}});
+    return out;
+  });
   Harness::AddDump("completion", [] {
     game::LevelController* level = Level();
     return level ? Json(level->TotalCompletion()) : Json(nullptr);

@@ -74,12 +74,29 @@ class Screen {
     insetTop_ = top > 0 ? top : 0;
     insetBottom_ = bottom > 0 ? bottom : 0;
   }
+  // The backend's word that the device's screen changed (a resize, a rotation, another pixel
+  // density): the framebuffer it offers and its insets, at full scale. Takes effect at once; the
+  // adaptive resolution, which counts the changes, then scales the new size as it scaled the old.
+  // Sizes outside MIN_SIDE..MAX_SIDE, or insets outside 0..MAX_INSET, are refused (false).
+  static constexpr int MIN_SIDE = 16, MAX_SIDE = 8192, MAX_INSET = 4096;
+  static bool DeviceChanged(int width, int height, int top, int bottom) {
+    auto within = [](int value, int low, int high) { return value >= low && value <= high; };
+    if (!within(width, MIN_SIDE, MAX_SIDE) || !within(height, MIN_SIDE, MAX_SIDE) ||
+        !within(top, 0, MAX_INSET) || !within(bottom, 0, MAX_INSET))
+      return false;
+    SetResolution(width, height);
+    SetInsets(top, bottom);
+    ++deviceChanges_;
+    return true;
+  }
+  static int DeviceChanges() { return deviceChanges_; }
 
  private:
   static inline int width_ = 540;
   static inline int height_ = 960;
   static inline int insetTop_ = 0;
   static inline int insetBottom_ = 0;
+  static inline int deviceChanges_ = 0;
 };
 
 }  // namespace engine

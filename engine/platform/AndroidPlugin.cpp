@@ -26,6 +26,23 @@ bool IsJpeg(const std::string& bytes) {
   return n >= 4 && at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF && at(n - 2) == 0xFF && at(n - 1) == 0xD9;
 }
 
+// The PNG signature, then the IHDR chunk that every PNG file starts with.
+bool IsPng(const std::string& bytes) {
+  return bytes.size() >= 16 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
+         bytes.compare(12, 4, "IHDR") == 0;
+}
+
+struct PictureType {
+  const char* media;
+  const char* extension;
+};
+
+std::optional<PictureType> TypeOf(const std::string& bytes) {
+  if (IsPng(bytes)) return PictureType{"image/png", ".png"};
+  if (IsJpeg(bytes)) return PictureType{"image/jpeg", ".jpg"};
+  return std::nullopt;
+}
+
 std::string UtcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm utc{};
@@ -72,31 +89,52 @@ std::optional<std::string> AndroidPlugin::DecodeBase64(std::string_view text) {
   return out;
 }
 
-std::optional<std::filesystem::path> AndroidPlugin::SavePicture(const std::string& base64) {
-  if (base64.size() > MAX_PICTURE_TEXT) {
-    Log::Warning("ShareMe: the picture is larger than the plug-in accepts; nothing is shared");
-    return std::nullopt;
-  }
-  auto bytes = DecodeBase64(base64);
-  if (!bytes || !IsJpeg(*bytes)) {
-    Log::Warning("ShareMe: the picture is not a base64 JPEG; nothing is shared");
-    return std::nullopt;
-  }
+AndroidPlugin::ShareDevice& AndroidPlugin::Device() {
+  static ShareDevice device;
+  return device;
+}
+
+std::optional<std::filesystem::path> AndroidPlugin::SavePicture(const std::string& bytes,
+                                                                const char* extension) {
   std::filesystem::path folder = std::filesystem::path(Application::DataPath()) / "shared";
   std::error_code code;
   std::filesystem::create_directories(folder, code);
   std::string stem = "share-" + UtcStamp();
-  std::filesystem::path file = folder / (stem + ".jpg");
+  std::filesystem::path file = folder / (stem + extension);
   for (int n = 2; std::filesystem::exists(file, code); ++n)
-    file = folder / (stem + "-" + std::to_string(n) + ".jpg");
+    file = folder / (stem + "-" + std::to_string(n) + extension);
   std::ofstream out(file, std::ios::binary);
-  out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out.flush()) {
     Log::Warning("ShareMe: could not write " + file.string() + "; nothing is shared");
     return std::nullopt;
   }
   Log::Info("ShareMe: the shared picture is saved as " + file.string());
   return file;
+}
+
+bool AndroidPlugin::Share(const std::string& base64, nlohmann::ordered_json& params) {
+  params["type"] = nullptr;
+  params["file"] = nullptr;
+  if (base64.size() > MAX_PICTURE_TEXT) {
+    Log::Warning("ShareMe: the picture is larger than the plug-in accepts; nothing is shared");
+    return false;
+  }
+  std::optional<std::string> bytes = DecodeBase64(base64);
+  std::optional<PictureType> type = bytes ? TypeOf(*bytes) : std::nullopt;
+  if (!type) {
+    Log::Warning("ShareMe: the picture is not a base64 JPEG or PNG; nothing is shared");
+    return false;
+  }
+  params["type"] = type->media;
+  if (Device()) {
+    Device()(*bytes, type->media);
+    params["device"] = true;
+    return true;
+  }
+  std::optional<std::filesystem::path> file = SavePicture(*bytes, type->extension);
+  if (file) params["file"] = file->string();
+  return file.has_value();
 }
 
 bool AndroidPlugin::CallStatic(const std::string& method, const std::vector<std::string>& args) const {
@@ -107,12 +145,11 @@ bool AndroidPlugin::CallStatic(const std::string& method, const std::vector<std:
     return true;
   }
   if (kvx && method == "ShareMe" && args.size() == 2) {
-    auto file = SavePicture(args[0]);
     params["pictureBase64Length"] = args[0].size();
     params["message"] = args[1];
-    params["file"] = file ? nlohmann::ordered_json(file->string()) : nlohmann::ordered_json(nullptr);
+    bool shared = Share(args[0], params);
     Recorded().Record("ShareMe", params);
-    return file.has_value();
+    return shared;
   }
   params["arguments"] = args.size();
   params["found"] = false;

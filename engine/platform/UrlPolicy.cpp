@@ -80,6 +80,16 @@ UrlPolicy::Verdict Refused(std::string url, std::string reason) {
   return verdict;
 }
 
+// Whether a host name's last label is one of the top-level names reserved for documentation and
+// testing, which the public name system never delegates.
+bool IsReservedName(std::string host) {
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  std::string last = host.substr(host.rfind('.') == std::string::npos ? 0 : host.rfind('.') + 1);
+  for (const char* reserved : {"example", "invalid", "test"})
+    if (::strcasecmp(last.c_str(), reserved) == 0) return true;
+  return false;
+}
+
 }  // namespace
 
 bool UrlPolicy::IsLoopbackHost(std::string_view host) {
@@ -108,6 +118,7 @@ UrlPolicy::Verdict UrlPolicy::Check(std::string_view url) {
   if (host.empty()) return Refused(text, "the URL names no host");
   Verdict verdict;
   verdict.url = Part(parsed.get(), CURLUPART_URL);
+  verdict.reservedName = IsReservedName(host);
   if (scheme == "https") {
     verdict.allowed = true;
   } else if (scheme == "http" && IsLoopbackHost(host)) {

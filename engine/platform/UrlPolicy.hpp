@@ -14,6 +14,9 @@ class UrlPolicy {
     bool loopbackHttp = false;  // plain http to a loopback host
     std::string url;            // the URL as parsed (normalised), to be opened instead of the input
     std::string reason;         // why it was refused
+    // The host is under a top-level name reserved never to resolve ("example", "invalid", "test"):
+    // no request to it can reach a server.
+    bool reservedName = false;
   };
 
   static Verdict Check(std::string_view url);

@@ -2,7 +2,9 @@
 // Browsers follow redirects themselves and hide the hops, so the final address of a redirected
 // response is checked as a redirect from the first one, and refused the same way; credentials
 // (cookies) are never sent. The body is read chunk by chunk and the transfer is aborted as soon as
-// it passes the size cap; a time-out aborts the whole request.
+// it passes the size cap; a time-out aborts the whole request. A host under a name reserved never
+// to resolve is not asked for at all: the browser would print its own console error for the
+// failed lookup, where the game only logs a warning.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -114,6 +116,16 @@ EM_JS(void, FetchNow, (int id, const char* url, double timeoutMs, double maxByte
 });
 // clang-format on
 
+// A transfer that cannot reach its server, ended with `error` without a request.
+// clang-format off
+EM_JS(void, FetchFail, (int id, const char* error), {
+  var fetches = Module.scrapbeatFetches || (Module.scrapbeatFetches = {});
+  fetches[id] = {done : true, status : 0, url : "", redirected : false, error : UTF8ToString(error), body : null};
+});
+// clang-format on
+
+constexpr const char* RESERVED_NAME = "could not resolve the host: its name is reserved and never resolves";
+
 // 0 while running; else 1 and the outcome"s parts are available to the calls below.
 // clang-format off
 EM_JS(int, FetchDone, (int id), {
@@ -166,6 +178,7 @@ struct WebRequests::Transfer {
   double timeoutSeconds = 0.0;
   Due due;
   bool started = false;  // on the simulated clock the fetch runs only when it is due
+  bool reservedName = false;
 };
 
 WebRequests::WebRequests() : multi_(nullptr) {}
@@ -191,7 +204,10 @@ std::shared_ptr<WebRequest> WebRequests::Get(std::string url, WebRequestOptions 
   transfer->timeoutSeconds = seconds;
   transfer->due = DueOf(seconds);
   transfer->started = !Arrivals::Simulated();
-  if (transfer->started)
+  transfer->reservedName = verdict->reservedName;
+  if (transfer->started && transfer->reservedName)
+    FetchFail(transfer->id, RESERVED_NAME);
+  else if (transfer->started)
     FetchStart(transfer->id, verdict->url.c_str(), seconds * 1000.0,
                static_cast<double>(options.maxBodyBytes));
   transfer->first = std::move(*verdict);
@@ -221,8 +237,11 @@ void WebRequests::Poll() {
         continue;
       }
       // Due on the simulated clock: this frame waits for the real outcome.
-      FetchNow(transfer.id, transfer.first.url.c_str(), transfer.timeoutSeconds * 1000.0,
-               static_cast<double>(transfer.request->Options().maxBodyBytes));
+      if (transfer.reservedName)
+        FetchFail(transfer.id, RESERVED_NAME);
+      else
+        FetchNow(transfer.id, transfer.first.url.c_str(), transfer.timeoutSeconds * 1000.0,
+                 static_cast<double>(transfer.request->Options().maxBodyBytes));
       transfer.started = true;
     }
     if (!transfer.started || !FetchDone(transfer.id)) {

@@ -22,18 +22,26 @@ Camera* Camera::Main() {
 }
 
 CameraParams Camera::Params() const {
+  return ParamsFor(fieldOfView);
+}
+
+CameraParams Camera::ParamsFor(float fieldOfViewDegrees) const {
   CameraParams p;
   p.projection = orthographic ? ProjectionMode::ORTHOGRAPHIC : ProjectionMode::PERSPECTIVE;
-  p.fieldOfView = fieldOfView;
+  p.fieldOfView = fieldOfViewDegrees;
   p.orthographicSize = orthographicSize;
   const glm::ivec2 size = TargetSize();
   if (minAspect > 0.0f && size.x > 0 && size.y > 0) {
     const float widen = minAspect / (static_cast<float>(size.x) / static_cast<float>(size.y));
     if (widen > 1.0f) {
-      const float half = glm::radians(fieldOfView) * 0.5f;
+      const float half = glm::radians(fieldOfViewDegrees) * 0.5f;
       p.fieldOfView = glm::degrees(2.0f * math::Atan2(math::Tan(half) * widen, 1.0f));
       p.orthographicSize = orthographicSize * widen;
     }
+  }
+  if (!targetTexture) {
+    p.lensScale = lensScale;
+    p.lensShift = lensShift;
   }
   p.nearClip = nearClip;
   p.farClip = farClip;

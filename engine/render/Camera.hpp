@@ -29,6 +29,11 @@ class Camera : public Behaviour {
   // target the view widens vertically instead, so a tall phone screen shows at least the width
   // that a screen of this ratio shows; fieldOfView keeps its value.
   float minAspect = 0.0f;
+  // On the screen (not on a target texture), the picture shrunk about the centre by lensScale and
+  // moved up by lensShift halves of the screen's height; the view around it fills the rest. Set by
+  // code that frames the view clear of screen strips (CameraParams::lensScale).
+  float lensScale = 1.0f;
+  float lensShift = 0.0f;
   ENGINE_REFLECT(Camera, orthographic, fieldOfView, orthographicSize, nearClip, farClip, clearMode,
                  backgroundColor, skyTop, skyBottom, cullingMask, depth, targetTexture, minAspect)
 
@@ -36,6 +41,8 @@ class Camera : public Behaviour {
   static Camera* Main();
 
   CameraParams Params() const;
+  // The parameters this camera would have with another field of view (widened by minAspect alike).
+  CameraParams ParamsFor(float fieldOfViewDegrees) const;
   // The size of what this camera renders into: its target, else the screen.
   glm::ivec2 TargetSize() const;
   RenderTexture* Target() const;

@@ -65,20 +65,29 @@ glm::mat4 CameraParams::ProjectionMatrix(float aspect) const {
 }
 
 glm::mat4 CameraParams::ViewProjection(glm::ivec2 targetSize) const {
-  return ProjectionMatrix(Aspect(targetSize)) * ViewMatrix();
+  // The lens acts on clip space: x and y scaled, y moved by the shift times w (so by the shift
+  // after the divide).
+  glm::mat4 lens(1.0f);
+  lens[0][0] = lens[1][1] = lensScale;
+  lens[3][1] = lensShift;
+  return lens * ProjectionMatrix(Aspect(targetSize)) * ViewMatrix();
 }
 
 glm::vec3 CameraParams::WorldToScreen(const glm::vec3& p, glm::ivec2 targetSize) const {
   const glm::vec4 view = ViewMatrix() * glm::vec4(p, 1.0f);
   const glm::vec2 half = HalfExtents(*this, Aspect(targetSize), view.z);
-  const glm::vec2 ndc(half.x != 0.0f ? view.x / half.x : 0.0f, half.y != 0.0f ? view.y / half.y : 0.0f);
+  const glm::vec2 ndc =
+      glm::vec2(half.x != 0.0f ? view.x / half.x : 0.0f, half.y != 0.0f ? view.y / half.y : 0.0f) *
+          lensScale +
+      glm::vec2(0.0f, lensShift);
   return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(targetSize.x),
           (ndc.y + 1.0f) * 0.5f * static_cast<float>(targetSize.y), view.z};
 }
 
 glm::vec3 CameraParams::ScreenToWorld(const glm::vec3& screen, glm::ivec2 targetSize) const {
-  const glm::vec2 ndc(targetSize.x > 0 ? screen.x / static_cast<float>(targetSize.x) * 2.0f - 1.0f : 0.0f,
-                      targetSize.y > 0 ? screen.y / static_cast<float>(targetSize.y) * 2.0f - 1.0f : 0.0f);
+  const glm::vec2 lensed(targetSize.x > 0 ? screen.x / static_cast<float>(targetSize.x) * 2.0f - 1.0f : 0.0f,
+                         targetSize.y > 0 ? screen.y / static_cast<float>(targetSize.y) * 2.0f - 1.0f : 0.0f);
+  const glm::vec2 ndc = (lensed - glm::vec2(0.0f, lensShift)) / (lensScale != 0.0f ? lensScale : 1.0f);
   const glm::vec2 half = HalfExtents(*this, Aspect(targetSize), screen.z);
   return glm::vec3(Rigid(world) * glm::vec4(ndc.x * half.x, ndc.y * half.y, screen.z, 1.0f));
 }

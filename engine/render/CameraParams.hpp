@@ -38,6 +38,10 @@ struct CameraParams {
   Color skyBottom{0.95f, 0.9f, 0.8f, 1.0f};
   // Bit n set: items on layer n are drawn.
   std::uint32_t cullingMask = 0xFFFFFFFFu;
+  // The picture shrunk about the target's centre by lensScale and moved up by lensShift (in halves
+  // of the target's height): a view framed clear of screen strips that controls cover.
+  float lensScale = 1.0f;
+  float lensShift = 0.0f;
 
   glm::vec3 Position() const;
   glm::vec3 Forward() const;

@@ -473,6 +473,7 @@ void Rasterizer::SplitBands(int bands, int threads) {
 void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
   if (passCount_ == 0 || drawn_) return;
   drawn_ = true;
+  redrawn_ = {};
   if (target.Width() != width_ || target.Height() != height_ || width_ == 0 || height_ == 0) return;
   // Set-up first, every pass's polygons in chunks; a polygon that draws nothing keeps empty rows.
   constexpr std::size_t SETUP_CHUNK = 32;
@@ -518,7 +519,10 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
       layer.to.resize(static_cast<std::size_t>(height_));
     }
   }
-  if (!changes) redrawnShare_ = 1.0;
+  if (!changes) {
+    redrawnShare_ = 1.0;
+    redrawn_ = {0, 0, width_, height_};
+  }
   // Columns x0..x1-1 of a band, as this frame draws it.
   const auto draw = [&](int band, int x0, int x1, Scratch& scratch) {
     if (retaining) {
@@ -703,13 +707,17 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
   }
   changedBands_.clear();
   double area = 0.0;
+  redrawn_ = {width_, height_, 0, 0};
   for (int band = 0; band < bands; ++band) {
     const auto b = static_cast<std::size_t>(band);
     if (changedMin_[b] >= changedMax_[b]) continue;
     changedBands_.push_back(band);
-    area += static_cast<double>(changedMax_[b] - changedMin_[b]) *
-            (std::min(height_, (band + 1) * BAND_ROWS) - band * BAND_ROWS);
+    const int rowEnd = std::min(height_, (band + 1) * BAND_ROWS);
+    area += static_cast<double>(changedMax_[b] - changedMin_[b]) * (rowEnd - band * BAND_ROWS);
+    redrawn_ = {std::min(redrawn_.x0, changedMin_[b]), std::min(redrawn_.y0, band * BAND_ROWS),
+                std::max(redrawn_.x1, changedMax_[b]), rowEnd};
   }
+  if (changedBands_.empty()) redrawn_ = {};
   redrawnShare_ = area / (static_cast<double>(width_) * height_);
   return true;
 }

@@ -73,6 +73,12 @@ class Rasterizer {
   void Retain(const RenderTexture* target);
   // The share of the target's pixels the last Execute redrew.
   double RedrawnShare() const { return redrawnShare_; }
+  // The rectangle of the target the last Execute redrew, columns [x0, x1) of rows [y0, y1); every
+  // pixel outside it is as it was. Empty when nothing changed.
+  struct Region {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  Region Redrawn() const { return redrawn_; }
 
  private:
   // One edge of a polygon's left or right side; at row y the bound is floor((c * y + d) / divisor),
@@ -169,6 +175,7 @@ class Rasterizer {
   std::vector<Layer> layers_;
   std::vector<int> changedBands_;
   double redrawnShare_ = 1.0;
+  Region redrawn_;
 };
 
 }  // namespace engine

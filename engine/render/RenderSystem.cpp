@@ -63,7 +63,8 @@ void RenderSystem::RenderScreen() {
   renderer_.Retain(&screen_);
   // The camera's pass and the overlays' are set up and drawn together by the render threads.
   renderer_.BeginFrame();
-  if (Camera* main = Camera::Main()) {
+  Camera* main = Camera::Main();
+  if (main) {
     RenderCamera(*main, screen_);
   } else {
     renderer_.Retain(nullptr);
@@ -71,6 +72,7 @@ void RenderSystem::RenderScreen() {
   }
   for (auto& overlay : overlays_) overlay(screen_, renderer_);
   renderer_.EndFrame();
+  screenRedrawn_ = main ? renderer_.Redrawn() : Rasterizer::Region{0, 0, screen_.Width(), screen_.Height()};
   if (!frameTimesPath_.empty())
     frameTimes_.push_back(
         {Runtime::Current().GetClock().frameCount,

@@ -43,10 +43,14 @@ class RenderSystem : public System {
 
   // The framebuffer of the last frame, at the screen resolution.
   RenderTexture& Screen() { return screen_; }
+  // The part of the screen the last RenderScreen drew again; every pixel outside it is as the
+  // drawing before left it, so that showing the frame may copy only this part.
+  Rasterizer::Region ScreenRedrawn() const { return screenRedrawn_; }
 
  private:
   Renderer renderer_;
   RenderTexture screen_;
+  Rasterizer::Region screenRedrawn_;
   DrawList list_;
   std::vector<Overlay> overlays_;
   RenderSystem* previous_ = nullptr;

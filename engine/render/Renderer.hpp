@@ -43,6 +43,7 @@ class Renderer {
   // null stops. Call it with null first when anything else writes into the target.
   void Retain(const RenderTexture* target) { rasterizer_.Retain(target); }
   double RedrawnShare() const { return rasterizer_.RedrawnShare(); }
+  Rasterizer::Region Redrawn() const { return rasterizer_.Redrawn(); }
   // While set, the passes into targets of the recording's size are also kept in it; null stops.
   void Record(FrameRecording* recording) { recording_ = recording; }
 

@@ -30,6 +30,7 @@
 #include "game/gameplay/MainCamera.hpp"
 #include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
+#include "game/gameplay/ViewFraming.hpp"
 #include "game/servicekit/GameModule.hpp"
 #include "game/services/AdsZORManager.hpp"
 #include "game/services/RegisterServicesTypes.hpp"
@@ -76,6 +77,7 @@ void RegisterGameTypes() {
   r.Register<MainCamera>("MainCamera");
   r.Register<PencilCase>("PencilCase");
   r.Register<PlayerControl>("PlayerControl");
+  r.Register<ViewFraming>("ViewFraming");
   r.Register<LevelOrganizer>("LevelOrganizer");
   r.Register<ScrollSnapping>("ScrollSnapping");
   r.Register<StageButton>("StageButton");

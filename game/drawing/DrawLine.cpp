@@ -3,6 +3,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/ui/EventRouter.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/KVX.hpp"
 #include "game/ui/UIGameplay.hpp"
@@ -43,7 +44,9 @@ void DrawLine::OnFrame() {
     return engine::Physics::Raycast(ray.origin, ray.direction * 100.0f, hit, INFINITY,
                                     static_cast<std::uint32_t>(layer));
   };
-  if (engine::Input::GetPointerDown() && cast()) {
+  // A press that a control takes (the finish button, the colour trays) puts no ink under it.
+  if (engine::Input::GetPointerDown() && !engine::EventRouter::TakesPress(engine::Input::PointerPosition()) &&
+      cast()) {
     CreateLine();
     insideArea = true;
     if (hit.collider) KVX::Log(hit.collider->GetObject()->name);

@@ -22,6 +22,11 @@ float ScreenOptimizer::ScaleFor(float framesPerSecond) {
 }
 
 void ScreenOptimizer::OnFirstFrame() {
+  TakeNativeSize();
+}
+
+void ScreenOptimizer::TakeNativeSize() {
+  deviceChanges_ = engine::Screen::DeviceChanges();
   scrWidth = engine::Screen::Width();
   scrHeight = engine::Screen::Height();
   insetTop_ = engine::Screen::InsetTop();
@@ -30,6 +35,11 @@ void ScreenOptimizer::OnFirstFrame() {
 }
 
 void ScreenOptimizer::OnFrame() {
+  // A resized or turned screen is the new native size; a lowered resolution stays lowered on it.
+  if (engine::Screen::DeviceChanges() != deviceChanges_) {
+    TakeNativeSize();
+    if (scale_ < 1.0f) SetScale(scale_);
+  }
   if (!checkFPS) return;
   float frame = engine::Time::DeltaTime();
   t += frame;
@@ -61,6 +71,7 @@ void ScreenOptimizer::ChangeScreenResolution(float framesPerSecond) {
 }
 
 void ScreenOptimizer::SetScale(float scale) {
+  scale_ = scale;
   engine::Screen::SetResolution(static_cast<int>(std::ceil(scale * static_cast<float>(scrWidth))),
                                 static_cast<int>(std::ceil(scale * static_cast<float>(scrHeight))));
   // The insets are framebuffer pixels too: the notch covers the same share of a smaller picture.

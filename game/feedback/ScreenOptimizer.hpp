@@ -1,7 +1,8 @@
 #pragma once
 // Lowers the rendering resolution once per run on slow devices: after the menu is up it measures
 // the frame rate for 3 seconds and scales the screen to the rate against a 30 fps target, between
-// 40 % and 100 % of the native size, the safe-area insets with it.
+// 40 % and 100 % of the native size, the safe-area insets with it. The native size follows the
+// device: a resize or a rotation keeps the scale on the new size.
 #include "engine/assets/Reflect.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -36,7 +37,11 @@ class ScreenOptimizer : public engine::Behaviour {
   void SetScale(float scale);
   // A resolution set by hand, shown with its share of the native size.
   void SetManualScale(float scale, const char* percent);
+  // The native size and insets: the screen's now, and again whenever the device reports a change.
+  void TakeNativeSize();
   int insetTop_ = 0, insetBottom_ = 0;  // at the native size
+  float scale_ = 1.0f;                  // the share of the native size asked for last
+  int deviceChanges_ = 0;               // the device's changes seen so far
 };
 
 }  // namespace game

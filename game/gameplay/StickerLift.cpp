@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/gameplay/BaseDiary.hpp"
+#include "game/gameplay/CollideCheck.hpp"
 #include "game/gameplay/LevelController.hpp"
 #include "game/gameplay/PencilCase.hpp"
 #include "game/gameplay/PlayerControl.hpp"
@@ -35,6 +36,10 @@ class AreaFlash : public engine::Behaviour {
   float seconds = SECONDS;
   bool holding = false;
 
+  // One bar per side of the area (bottom, top, left, right), lit where a refused sticker crossed it.
+  engine::Ref<engine::SpriteRenderer> edges[4];
+  glm::vec2 centre{0.0f}, size{0.0f};  // the area, in its object's space
+
   void OnLateFrame() override {
     if (!glow) return;
     const float dt = engine::Time::UnscaledDeltaTime();
@@ -45,10 +50,69 @@ class AreaFlash : public engine::Behaviour {
     const float pulse = t < 1.0f ? PEAK_ALPHA * (t < 0.3f ? t / 0.3f : (1.0f - t) / 0.7f) : 0.0f;
     glow->color.a = std::max(pulse, held_);
     glow->Enabled(glow->color.a > 0.0f);
+    // The crossing shows for the whole refusal pulse, then goes.
+    for (auto& edge : edges)
+      if (edge && edge->Enabled()) {
+        edge->color.a = t < 1.0f ? EDGE_ALPHA * (1.0f - t * t) : 0.0f;
+        edge->Enabled(edge->color.a > 0.0f);
+      }
+  }
+
+  // Lights each side of the area that a sticker spanning [lo, hi] (in the area object's space)
+  // reaches across, over the stretch of the side it covers; true when one was lit.
+  bool ShowCrossing(glm::vec2 lo, glm::vec2 hi) {
+    const glm::vec2 min = centre - size * 0.5f, max = centre + size * 0.5f;
+    if (hi.x < min.x || lo.x > max.x || hi.y < min.y || lo.y > max.y) return false;
+    const bool crossed[4] = {lo.y<min.y, hi.y> max.y, lo.x<min.x, hi.x> max.x};
+    bool any = false;
+    for (int side = 0; side < 4; ++side) {
+      if (!crossed[side] || !edges[side]) continue;
+      const bool horizontal = side < 2;
+      // Along the side: the part of it the sticker covers; across: a thin bar on the edge itself.
+      const float from = horizontal ? std::max(lo.x, min.x) : std::max(lo.y, min.y);
+      const float to = horizontal ? std::min(hi.x, max.x) : std::min(hi.y, max.y);
+      const float at = side == 0 ? min.y : side == 1 ? max.y : side == 2 ? min.x : max.x;
+      engine::Transform& bar = edges[side]->GetTransform();
+      const glm::vec2 middle =
+          horizontal ? glm::vec2((from + to) * 0.5f, at) : glm::vec2(at, (from + to) * 0.5f);
+      const glm::vec2 extent =
+          horizontal ? glm::vec2(to - from, EDGE_WIDTH) : glm::vec2(EDGE_WIDTH, to - from);
+      bar.localPosition = glm::vec3(middle, -0.003f);
+      bar.localScale = glm::vec3(extent / square_, 1.0f);
+      edges[side]->color.a = EDGE_ALPHA;
+      edges[side]->Enabled(true);
+      any = true;
+    }
+    return any;
+  }
+
+  void Build(engine::BoxCollider2D& area, int sortingOrder) {
+    centre = area.offset;
+    size = area.size;
+    auto sprite = engine::Resources::Load<engine::SpriteAsset>("Sprites/UI/Square");
+    if (sprite) square_ = glm::max(sprite->sprite.Size(), glm::vec2(1e-3f));
+    engine::Object* glowObject = engine::CreateObject("AllowedAreaFlash", GetObject());
+    glowObject->transform.localPosition = glm::vec3(area.offset, -0.002f);
+    glowObject->transform.localScale = glm::vec3(area.size / square_, 1.0f);
+    glow = glowObject->AddComponent<engine::SpriteRenderer>();
+    glow->sprite = sprite;
+    glow->color = glm::vec4(0.56f, 0.85f, 0.66f, 0.0f);
+    // Over the page and its printing, under the stickers.
+    glow->sortingOrder = sortingOrder;
+    for (auto& edge : edges) {
+      edge = engine::CreateObject("AllowedAreaEdge", GetObject())->AddComponent<engine::SpriteRenderer>();
+      edge->sprite = sprite;
+      edge->color = glm::vec4(0.9f, 0.25f, 0.22f, 0.0f);
+      edge->sortingOrder = sortingOrder;
+      edge->Enabled(false);
+    }
   }
 
  private:
+  static constexpr float EDGE_ALPHA = 0.9f;
+  static constexpr float EDGE_WIDTH = 0.12f;
   float held_ = 0.0f;
+  glm::vec2 square_{1.0f};
 };
 
 namespace {
@@ -105,11 +169,41 @@ void StickerLift::GlideBack(glm::vec3 to) {
   phase_ = Phase::GLIDE;
   seconds_ = 0.0f;
   Show(true);
+  const auto crossing = Bounds();
   engine::Tween::Move(GetObject(), to, GLIDE_SECONDS)->RealTime(true);
   for (AreaFlash* area : AllowedAreas()) {
     area->holding = false;
     area->seconds = 0.0f;
+    if (!crossing) continue;
+    // The sticker's corners in the area's space, where the area is an upright box.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (glm::vec2 corner : {crossing->first, glm::vec2(crossing->second.x, crossing->first.y),
+                             crossing->second, glm::vec2(crossing->first.x, crossing->second.y)}) {
+      const glm::vec2 at(area->GetObject()->transform.InverseTransformPoint(glm::vec3(corner, 0.0f)));
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+    area->ShowCrossing(lo, hi);
   }
+}
+
+std::optional<std::pair<glm::vec2, glm::vec2>> StickerLift::Bounds() const {
+  // The trigger is under the sticker's sprite, on the object that carries its CollideCheck.
+  CollideCheck* check = sprite_ ? sprite_->GetObject()->GetComponentInChildren<CollideCheck>() : nullptr;
+  engine::Collider2D* trigger = check ? check->GetComponent<engine::Collider2D>() : nullptr;
+  if (!trigger) return std::nullopt;
+  std::string problem;
+  const engine::Shape2D shape = trigger->LocalShape(problem);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  const engine::Transform& at = trigger->GetTransform();
+  for (const engine::ShapePiece2D& piece : shape.pieces)
+    for (glm::vec2 corner : piece.corners) {
+      const glm::vec2 world(at.TransformPoint(glm::vec3(corner, 0.0f)));
+      lo = glm::min(lo, world);
+      hi = glm::max(hi, world);
+    }
+  if (lo.x > hi.x) return std::nullopt;
+  return std::make_pair(lo, hi);
 }
 
 void StickerLift::Show(bool copy) {
@@ -171,6 +265,24 @@ float StickerLift::AllowedAreaShown() {
   return shown;
 }
 
+std::vector<StickerLift::LitEdge> StickerLift::LitEdges() {
+  std::vector<LitEdge> out;
+  GameManager* gm = GameManager::Instance();
+  LevelController* level = gm ? gm->LevelController() : nullptr;
+  if (!level || !level->baseObject) return out;
+  static constexpr const char* SIDES[4] = {"bottom", "top", "left", "right"};
+  for (AreaFlash* area : level->baseObject->GetObject()->GetComponentsInChildren<AreaFlash>())
+    for (int side = 0; side < 4; ++side) {
+      engine::SpriteRenderer* edge = area->edges[side].Get();
+      if (!edge || !edge->Enabled() || !edge->sprite) continue;
+      const glm::vec2 half = edge->sprite->sprite.Size() * 0.5f;
+      const glm::vec2 a(edge->GetTransform().TransformPoint(glm::vec3(-half, 0.0f))),
+          b(edge->GetTransform().TransformPoint(glm::vec3(half, 0.0f)));
+      out.push_back({SIDES[side], glm::min(a, b), glm::max(a, b)});
+    }
+  return out;
+}
+
 glm::vec4 StickerLift::HeldColor() const {
   // Red only over a place where the sticker truly cannot be dropped (touching another sticker or a
   // border, or off the allowed area), and never over the pencil case it is taken from.
@@ -209,18 +321,7 @@ std::vector<AreaFlash*> StickerLift::AllowedAreas() const {
     AreaFlash* flash = area->GetComponent<AreaFlash>();
     if (!flash) {
       flash = area->GetObject()->AddComponent<AreaFlash>();
-      engine::Object* glowObject = engine::CreateObject("AllowedAreaFlash", area->GetObject());
-      glowObject->transform.localPosition = glm::vec3(area->offset, -0.002f);
-      auto* glow = glowObject->AddComponent<engine::SpriteRenderer>();
-      glow->sprite = engine::Resources::Load<engine::SpriteAsset>("Sprites/UI/Square");
-      if (glow->sprite) {
-        const glm::vec2 square = glow->sprite->sprite.Size();
-        glowObject->transform.localScale = glm::vec3(area->size / glm::max(square, glm::vec2(1e-3f)), 1.0f);
-      }
-      glow->color = glm::vec4(0.56f, 0.85f, 0.66f, 0.0f);
-      // Over the page and its printing, under the stickers.
-      glow->sortingOrder = sprite_ ? sprite_->sortingOrder - 1 : 0;
-      flash->glow = glow;
+      flash->Build(*area, sprite_ ? sprite_->sortingOrder - 1 : 0);
     }
     out.push_back(flash);
   }

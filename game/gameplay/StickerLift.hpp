@@ -2,11 +2,13 @@
 // How a sticker feels in the hand. Picked up, it rises a little above the fingertip (so the finger
 // does not hide it), grows by about an eighth and casts a soft shadow; an accepted drop settles
 // with a small squash; a refused one glides back to its resting spot while the page's allowed
-// area flashes. While a sticker is held the allowed area shows softly, and the lifted sticker
-// turns red only over a place it cannot be dropped (never over the pencil case it comes from).
-// Only the look changes: the sticker's own sprite and colliders stay as they are, and a stand-in
-// copy shows the lifted sticker.
+// area flashes and the stretch of its edge that the sticker reached across shows in red. While a sticker is
+// held the allowed area shows softly, and the lifted sticker turns red only over a place it cannot be dropped
+// (never over the pencil case it comes from). Only the look changes: the sticker's own sprite and colliders
+// stay as they are, and a stand-in copy shows the lifted sticker.
 #include <glm/glm.hpp>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -45,6 +47,12 @@ class StickerLift : public engine::Behaviour {
   glm::vec4 ShownColor() const;
   // How strongly the allowed area of the page in play shows (its glow's alpha; 0 when hidden).
   static float AllowedAreaShown();
+  // The stretches of the allowed area's edges lit by the last refusal, in world units.
+  struct LitEdge {
+    const char* side;
+    glm::vec2 min, max;
+  };
+  static std::vector<LitEdge> LitEdges();
 
  private:
   enum class Phase { REST, HELD, SETTLE, GLIDE };
@@ -54,6 +62,8 @@ class StickerLift : public engine::Behaviour {
   // The tint of the sticker in hand.
   glm::vec4 HeldColor() const;
   bool OverPencilCase() const;
+  // The world box (lowest, highest corner) of the sticker's trigger, where its overlaps are judged.
+  std::optional<std::pair<glm::vec2, glm::vec2>> Bounds() const;
 
   Phase phase_ = Phase::REST;
   float seconds_ = 0.0f;

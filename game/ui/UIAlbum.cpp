@@ -42,21 +42,6 @@ std::string UIAlbum::Caption(const AlbumPage& page) {
   return name + "  " + std::to_string(static_cast<long>(std::lround(std::max(page.match, 0.0f)))) + "%";
 }
 
-std::string UIAlbum::Base64(const std::vector<std::uint8_t>& bytes) {
-  static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (std::uint32_t{bytes[i]} << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
-                            (i + 2 < bytes.size() ? bytes[i + 2] : 0);
-    out += ALPHABET[(n >> 18) & 63];
-    out += ALPHABET[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? ALPHABET[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? ALPHABET[n & 63] : '=';
-  }
-  return out;
-}
-
 void UIAlbum::OnFirstFrame() {
   if (!anim) anim = GetObject()->GetComponent<engine::Animator>();
   if (back) back->onClick += ([this] { Back(); });
@@ -130,11 +115,11 @@ void UIAlbum::Share() {
   const Album& album = Album::Current();
   const AlbumPage* page = album.Find(stage_, shownLevel_);
   if (!page) return;
-  const std::vector<std::uint8_t> jpeg = album.PictureTexture(*page).EncodeJpeg(90);
-  if (jpeg.empty()) return;
+  const std::vector<std::uint8_t> png = album.PictureTexture(*page).EncodePng();
+  if (png.empty()) return;
   Accept();
   if (!social_) social_.emplace();
-  social_->ShareMe(Base64(jpeg));
+  social_->SharePicture(png);
 }
 
 void UIAlbum::Back() {

@@ -50,8 +50,6 @@ class UIAlbum : public engine::Behaviour {
 
   // A page's caption: its level (or the bonus) and the match where it was scored.
   static std::string Caption(const AlbumPage& page);
-  // Standard base64 with padding.
-  static std::string Base64(const std::vector<std::uint8_t>& bytes);
 
  private:
   int stage_ = 1;

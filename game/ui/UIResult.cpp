@@ -57,6 +57,7 @@ void UIResult::OnFirstFrame() {
   if (!nextStage.empty() && nextStage[0]) nextStage[0]->onClick += ([this] { NextStage(); });
   if (nextStage.size() > 1 && nextStage[1]) nextStage[1]->onClick += ([this] { NextStage(); });
   if (watchAds) watchAds->onClick += ([this] { WatchAds(); });
+  if (share) share->onClick += ([this] { Share(); });
 }
 
 void UIResult::EnableUIResult() {
@@ -193,6 +194,20 @@ void UIResult::WatchAds() {
       [self] {
         if (self) self->NextStage();
       });
+}
+
+void UIResult::Share() {
+  GameManager* gm = GameManager::Instance();
+  if (!UIManager::ActionAllowed() || !gm) return;
+  const Album& album = Album::Current();
+  const AlbumPage* page = album.Find(gm->LoadedStage(), gm->LoadedLevel());
+  if (!page) return;
+  const std::vector<std::uint8_t> png = album.PictureTexture(*page).EncodePng();
+  if (png.empty()) return;
+  if (AudioManager* audio = AudioManager::Instance()) audio->PlaySFX(SFX::ACCEPT);
+  Haptic(HAPTICS::LIGHT);
+  if (!social_) social_.emplace();
+  social_->SharePicture(png);
 }
 
 void UIResult::Home() {

@@ -1,6 +1,7 @@
 // The album, the stage select's progress and the feel of drags, sounds and the page's opening,
 // played through the headless harness.
 #include <algorithm>
+#include <fstream>
 
 #include "GameRun.hpp"
 
@@ -58,6 +59,26 @@ TEST_F(AlbumE2E, KeepsEveryCompletedPageAcrossARestartAndShowsThemByStage) {
   EXPECT_EQ(run.dump["uiState"], "STAGESELECT");
   EXPECT_EQ(CountText(run.dump, "3/3 DONE"), 2u);
   EXPECT_EQ(CountText(run.dump, "2/3 DONE"), 1u);
+}
+
+// The result's share button hands the page just made to the share call as a PNG picture, which the
+// native plug-in keeps under shared/.
+TEST_F(AlbumE2E, TheResultSharesThePageJustMadeAsAPng) {
+  StoreRecord(2, 1);
+  Outcome run = Play(
+      "until MENU 30\nclick play\nuntil INGAME 20\nfinish\nuntil RESULT 20\nwait 1\nclick share\n"
+      "wait 0.3\n");
+  ASSERT_EQ(run.code, 0) << run.output;
+  ASSERT_FALSE(run.dump["calls"]["plugin"].empty());
+  const Json& share = run.dump["calls"]["plugin"].back();
+  EXPECT_EQ(share["name"], "ShareMe");
+  EXPECT_EQ(share["params"]["type"], "image/png");
+  ASSERT_TRUE(share["params"]["file"].is_string());
+  std::ifstream file(share["params"]["file"].get<std::string>(), std::ios::binary);
+  std::string head(8, '\0');
+  file.read(head.data(), 8);
+  EXPECT_EQ(head, std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(run.dump["uiState"], "RESULT");
 }
 
 TEST_F(AlbumE2E, ADamagedOrHostileAlbumFileIsSkippedAndTheOtherPagesStay) {

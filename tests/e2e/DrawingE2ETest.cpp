@@ -197,7 +197,7 @@ TEST_F(GameE2E, ALowResultOffersOneRewardedRetry) {
 
   Json offer = Read("offer.json");
   EXPECT_LE(offer["completion"].get<double>(), 50.0);
-  EXPECT_EQ(offer["buttons"], Json::parse(R"(["watchAds", "nextStage1"])"));
+  EXPECT_EQ(offer["buttons"], Json::parse(R"(["watchAds", "nextStage1", "share"])"));
   std::string percent = std::to_string(std::lround(offer["completion"].get<double>())) + "% MATCH";
   EXPECT_NE(std::find(offer["texts"].begin(), offer["texts"].end(), percent), offer["texts"].end())
       << offer["texts"].dump();
@@ -208,7 +208,8 @@ TEST_F(GameE2E, ALowResultOffersOneRewardedRetry) {
   EXPECT_EQ(run.LogCount("LoadStage:  2-1"), 2u) << "the page behind the menu, then the retry";
   Json retried = Read("retried.json");
   EXPECT_LE(retried["completion"].get<double>(), 50.0);
-  EXPECT_EQ(retried["buttons"], Json::parse(R"(["nextStage0"])")) << "the retried level offers no retry";
+  EXPECT_EQ(retried["buttons"], Json::parse(R"(["nextStage0", "share"])"))
+      << "the retried level offers no retry";
   EXPECT_EQ(run.dump["level"], 2) << "continue goes on to the next level";
 }
 

@@ -101,6 +101,32 @@ TEST_F(GameE2E, ControlsKeepTheirPlaceAndClearOfTheInsetsAtALoweredResolution) {
   }
 }
 
+// The device's screen changes in the middle of a level (a phone turned back upright, a window
+// resized, another pixel density): the framebuffer is rebuilt at the new size at once (lowered as
+// before when the measurement lowered it), the page, the pencil case and every control follow it,
+// clear of the new insets, and the level plays on to its result.
+TEST_F(GameE2E, ANewScreenSizeInALevelRebuildsTheFramebufferAndTheLayoutFollows) {
+  struct Case {
+    std::string dt;
+    double scale;  // of each side, as the menu's measurement left it
+  };
+  for (const Case& c : {Case{"0.016666", 1.0}, Case{"0.1", 0.4}}) {
+    SCOPED_TRACE("at " + c.dt);
+    const std::string level = At("level-" + c.dt + ".json");
+    Outcome run = Play("until MENU 30\nwait 4\nclick play\nuntil INGAME 20\nscreen 1080 2338 141 102\ndump " +
+                           level + "\nfinish\nuntil RESULT 20\nwait 1.5",
+                       "--size 540x960 --safe-area 80,60 --dt " + c.dt);
+    ASSERT_EQ(run.code, 0) << run.output;
+    for (const Json& dump : {Read("level-" + c.dt + ".json"), run.dump}) {
+      const int width = dump["screen"]["width"], height = dump["screen"]["height"];
+      EXPECT_NEAR(width, 1080 * c.scale, 1.0);
+      EXPECT_NEAR(height, 2338 * c.scale, 1.0);
+      EXPECT_EQ(dump["framing"]["insets"], Json::array({std::ceil(141 * c.scale), std::ceil(102 * c.scale)}));
+      ExpectFramed(dump, width, height, dump["uiState"].get<std::string>());
+    }
+  }
+}
+
 TEST_F(GameE2E, MusicPlaysOnTheMenuUnderAnEmptyPageAndOnTheResultWithoutClipping) {
   Outcome run = Play(
       "until MENU 30\nwait 2\nlisten 2\nclick play\nuntil INGAME 20\nlisten 2\nfinish\n"

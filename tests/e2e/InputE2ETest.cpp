@@ -284,6 +284,9 @@ TEST_F(InputE2E, CommandsThatCannotTakeEffectFail) {
       {std::string(START) + NEXT_LEVEL + NEXT_LEVEL + "finish\nclick nextStage0", "an advertisement covers"},
       {std::string(START) + "finish\nwait 0.6\nclick nextStage0\nclick nextStage0",
        "'nextStage0'"},  // covered by the input blocker
+      {"screen 8 960", "a screen of 16 to 8192"},
+      {"screen 540 960 0 5000", "insets of 0 to 4096"},
+      {"screen 540.5 960", "whole pixels"},
   };
   for (const Case& c : cases) {
     Outcome run = Play(c.script);

@@ -1,9 +1,12 @@
 // The browser test of the web build: serves build/web/site on 127.0.0.1, opens it in headless
 // Chromium with a phone's portrait viewport and touch, and plays with touch events: PLAY, the
 // settings' sound toggle, the stickers of stage 1 dragged onto their spots, a stroke on the drawing
-// page, up to the first scored page, where the HUD's percentage changes with the first drop. It
-// then reloads the page and expects the settings and the progress kept, takes Escape as the back
-// key, and saves screenshots. Prints the first-frame time and the frame costs.
+// page, up to the first scored page, where the HUD's percentage changes with the first drop; the
+// first touch takes the page full screen and the first result's share button hands a PNG to a
+// stubbed share sheet, then to a download. It then reloads the page and expects the settings and
+// the progress kept, takes the browser's back and Escape as the back key, refuses damaged packages,
+// and saves screenshots; normal play logs no console error. Prints the first-frame time and the
+// frame costs.
 //
 //   node tests/web/browser.test.mjs [SITE_DIR] [OUT_DIR]
 import { mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -17,6 +20,15 @@ const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
 // Every save that did not reach IndexedDB, whichever tab logged it.
 const saveFailures = [];
+// Console errors and uncaught page errors, whichever tab logged them: normal play has none.
+const consoleErrors = [];
+// The warnings of packages refused by their content check.
+const refusals = [];
+const PNG_SIGNATURE = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+
+function noConsoleErrors(where) {
+  if (consoleErrors.length > 0) fail(`console errors in ${where}: ${consoleErrors.join('; ')}`);
+}
 const restSize = statSync(path.join(site, 'rest.pack.gz')).size;
 
 function fail(message) {
@@ -182,13 +194,17 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
-// A notched phone: the emulated safe area reaches the game's insets and every control and text
-// stays clear of them, on the menu and in a level; turned sideways the page asks to turn the phone
-// and the game pauses, and upright again it plays on.
+// A notched phone at 3x: the framebuffer follows its device pixels (wider than the 540 it once had,
+// up to the 1080 the screens are laid out for), the emulated safe area reaches the game's insets
+// and every control and text stays clear of them, on the menu and in a level; turned sideways the
+// page asks to turn the phone and the game pauses, and upright again on another screen (360 x 640
+// at 2x) the framebuffer is rebuilt at its size, at the scale the game's measurement chose, and the
+// level plays on to its result.
 async function phoneFit(browser, url) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(phone);
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
   await page.goto(url);
@@ -203,18 +219,110 @@ async function phoneFit(browser, url) {
         fail(`${w.name} on the ${where} reaches into the insets ${top},${bottom}: ${JSON.stringify(w.rect)}`);
     return dump;
   };
-  await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  const first = await until(page, 'menu', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
+  if (first.screen.width !== 1080 || first.screen.height !== 2338)
+    fail(`a 390 x 844 phone at 3x got a ${first.screen.width} x ${first.screen.height} framebuffer`);
   const menu = await clear('menu');
   await press(page, 'play', 'level', (d) => d.uiState === 'INGAME', 9);
   await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
-  await clear('level');
-  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  // The menu's measurement is over by now: the scale it chose stays.
+  const level = await clear('level');
+  const scale = level.screen.width / 1080;
+  await page.setViewport({ ...phone, width: 844, height: 390 });
   await page.waitForSelector('#turn', { visible: true, timeout: 5000 });
   await until(page, 'the level paused behind the prompt', (d) => d.uiState === 'PAUSE', 10);
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.setViewport({ width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.waitForSelector('#turn', { hidden: true, timeout: 5000 });
+  const upright = await until(page, 'the framebuffer rebuilt upright', (d) => d.screen.height !== level.screen.height, 10);
+  const [width, height] = [upright.screen.width, upright.screen.height];
+  if (Math.abs(width - 720 * scale) > 2 || Math.abs(height - 1280 * scale) > 2)
+    fail(`upright on 360 x 640 at 2x the framebuffer is ${width} x ${height}, not ${720 * scale} x ${1280 * scale}`);
   await press(page, 'resume', 'the level playing on', (d) => d.uiState === 'INGAME', 9);
-  console.log(`phone fit: insets ${menu.framing.insets} kept clear, the turn prompt pauses and upright plays on`);
+  const result = await playToResult(page);
+  console.log(`phone fit: ${first.screen.width} x ${first.screen.height} at 3x (kept ${level.screen.width} wide), ` +
+              `insets ${menu.framing.insets} kept clear, the turn prompt pauses, upright on another screen ${width} x ${height} ` +
+              `and ${result.stage}-${result.level} played to its result`);
+  await context.close();
+}
+
+// The result's share button hands the player's page to the share sheet as a PNG file, and where the
+// browser has no share sheet, downloads it; the share call records it either way.
+async function shareFromResult(page) {
+  const handed = async (list, what) => {
+    for (let attempt = 0; attempt < 3; ++attempt) {
+      await tap(page, 'share');
+      for (let i = 0; i < 30; ++i) {
+        const files = await page.evaluate(async (name) => Promise.all(window[name]), list);
+        if (files.length > 0) return files;
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
+    fail(`tapping share brought no ${what}`);
+  };
+  const check = (file, what) => {
+    if (file.type !== 'image/png' || !file.name.endsWith('.png') || JSON.stringify(file.head) !== JSON.stringify(PNG_SIGNATURE))
+      fail(`the ${what} is not a PNG: ${JSON.stringify(file)}`);
+  };
+  const [shared] = await handed('shares', 'share sheet');
+  check(shared, 'shared file');
+  await page.evaluate(() => {
+    navigator.share = undefined;
+  });
+  const [downloaded] = await handed('downloads', 'download');
+  check(downloaded, 'downloaded file');
+  const calls = (await readDump(page)).calls.plugin.filter((call) => call.name === 'ShareMe');
+  if (calls.length !== 2 || calls.some((call) => call.params.type !== 'image/png' || call.params.device !== true))
+    fail(`the share call recorded ${JSON.stringify(calls)}`);
+  console.log(`share: ${shared.name} (a PNG) to the share sheet, and downloaded where there is none`);
+}
+
+// Gives the local server its orders ("cut FILE", "corrupt FILE") and returns once it has echoed
+// each of them, so the page's next request meets them.
+async function tell(server, orders) {
+  const pending = new Set(orders);
+  const taken = new Promise((resolve) => {
+    const ack = (text) => {
+      for (const line of String(text).split('\n')) pending.delete(line.trim());
+      if (pending.size > 0) return;
+      server.stdout.off('data', ack);
+      resolve();
+    };
+    server.stdout.on('data', ack);
+  });
+  server.stdin.write(orders.map((order) => `${order}\n`).join(''));
+  await taken;
+}
+
+// A package damaged on its way (one byte changed, the size kept) is refused by the page and by the
+// service worker, fetched again and only then unpacked and kept.
+async function corruptPackages(browser, url, server) {
+  const served = [];
+  const listen = (text) => served.push(...String(text).split('\n').filter((line) => line.startsWith('corrupted ')));
+  server.stdout.on('data', listen);
+  await tell(server, ['corrupt first.pack.gz', 'corrupt rest.pack.gz']);
+  refusals.length = 0;
+  const context = await browser.createBrowserContext();
+  const { page } = await open(context, url, [540, 960]);
+  const kept = await page.evaluate(async () => {
+    const expected = await (await fetch('packs.json')).json();
+    for (;;) {
+      const names = await caches.keys();
+      const file = names.length === 1 && (await (await caches.open(names[0])).match('rest.pack.gz'));
+      if (file) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', await file.arrayBuffer()));
+        return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') === expected['rest.pack.gz'].sha256;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  });
+  server.stdout.off('data', listen);
+  if (served.length !== 2) fail(`the server sent ${JSON.stringify(served)} instead of both packages damaged`);
+  const refused = (name) => refusals.some((text) => text.includes(name + ' is refused'));
+  if (!refused('first.pack.gz') || !refused('rest.pack.gz')) fail(`the damaged packages were not both refused: ${refusals.join('; ')}`);
+  if (!kept) fail('the service worker kept a damaged later package');
+  await press(page, 'play', 'level after the refetched first package', (d) => d.uiState === 'INGAME', 9);
+  await until(page, 'a playable level', (d) => d.phase === 'gameplay', 30);
+  console.log('damaged packages: both refused, fetched again, the intact later package kept and stage 1 played');
   await context.close();
 }
 
@@ -222,15 +330,30 @@ async function open(browser, url, size) {
   const page = await browser.newPage();
   const [width, height] = size;
   await page.setViewport({ width: width, height: height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
-  page.on('pageerror', (error) => console.error('page error: ' + error.message));
+  page.on('pageerror', (error) => consoleErrors.push('page error: ' + error.message));
   page.on('console', (message) => {
-    if (message.type() === 'error') console.error('console: ' + message.text());
+    if (message.type() === 'error') consoleErrors.push(message.text());
     if (message.text().includes('could not be saved')) saveFailures.push(message.text());
+    if (message.text().includes('is refused')) refusals.push(message.text());
   });
   // The vibrations the game asks the browser for.
   await page.evaluateOnNewDocument(() => {
     window.vibrations = [];
     navigator.vibrate = (pattern) => window.vibrations.push(pattern) > 0;
+    // The share sheet, and the downloads of the fallback: each file's name, type and first bytes.
+    const describe = async (name, blob) => ({ name, type: blob.type, head: Array.from(new Uint8Array(await blob.arrayBuffer()).subarray(0, 8)) });
+    window.shares = [];
+    navigator.canShare = (data) => Boolean(data && data.files && data.files.length > 0);
+    navigator.share = async (data) => {
+      window.shares.push(await describe(data.files[0].name, data.files[0]));
+    };
+    window.downloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      if (!this.download) return click.call(this);
+      const name = this.download;
+      window.downloads.push(fetch(this.href).then((response) => response.blob()).then((blob) => describe(name, blob)));
+    };
   });
   const started = Date.now();
   await page.goto(url + (size[0] === 540 ? '' : `?size=${width}x${height}`));
@@ -260,6 +383,8 @@ async function main() {
     console.log(`menu (page 540 x 960): ${await frameCost(page)}`);
 
     await press(page, 'setting', 'settings', (d) => d.uiState === 'SETTINGS', 9);
+    if (!(await page.evaluate(() => document.fullscreenElement === document.documentElement)))
+      fail('the first touch did not take the page full screen');
     const vibrations = await page.evaluate(() => window.vibrations);
     if (vibrations.length === 0 || vibrations[0] !== 50) fail(`the button's light haptic vibrated ${JSON.stringify(vibrations)}`);
     await press(page, 'sound', 'sound off', (d) => d.record.sound === false, 6);
@@ -294,7 +419,10 @@ async function main() {
       if (before !== null) break;
       if (played === 0) console.log(`level ${level} (page 540 x 960): ${await frameCost(page)}`);
       dump = await finishPage(page, level);
-      if (played === 0) await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
+      if (played === 0) {
+        await page.screenshot({ path: path.join(outDir, 'browser-result.png') });
+        await shareFromResult(page);
+      }
       if (dump.buttons.includes('closeAd')) await press(page, 'closeAd', 'closed advertisement', (d) => !d.buttons.includes('closeAd'), 6);
       const next = dump.buttons.includes('nextStage1') ? 'nextStage1' : 'nextStage0';
       dump = await press(page, next, 'next page', (d) => d.uiState !== 'RESULT', 12);
@@ -306,10 +434,11 @@ async function main() {
     const progress = { stage: dump.record.stage, level: dump.record.level };
     if (progress.stage === 1) fail(`stage 1 played and still ${JSON.stringify(dump.record)}`);
 
+    noConsoleErrors('normal play');
     // Close the browser's view of the game and come back: the saves live in IndexedDB. This time
     // the later stages' download is cut halfway, and its resumption is held back until the player,
     // now at stage 2, has tapped PLAY: the loading screen shows the percentage, then the level starts.
-    server.stdin.write('cut rest.pack.gz\n');
+    await tell(server, ['cut rest.pack.gz']);
     await page.setBypassServiceWorker(true);
     await page.setRequestInterception(true);
     let resumed = null;
@@ -334,12 +463,28 @@ async function main() {
     page.off('request', hold);
     await page.setRequestInterception(false);
     await page.setBypassServiceWorker(false);
+    // The cut download is the browser's own console error; nothing else is.
+    const cutErrors = consoleErrors.splice(0).filter((text) => !text.includes('ERR_CONTENT_LENGTH_MISMATCH'));
+    if (cutErrors.length > 0) fail(`console errors around the cut download: ${cutErrors.join('; ')}`);
     await page.reload();
     dump = await until(page, 'menu after the reload', (d) => d.uiState === 'MENU' && d.buttons.includes('play'), 60);
     if (dump.record.sound !== false) fail('the sound setting was not kept');
     if (dump.record.stage !== progress.stage || dump.record.level !== progress.level)
       fail(`the progress was not kept: ${JSON.stringify(dump.record)} instead of ${JSON.stringify(progress)}`);
     console.log(`kept over the reload: sound off, stage ${progress.stage} level ${progress.level}`);
+    // The browser's back on the menu asks whether to leave, as a phone's back does, and the page stays;
+    // the history entry that catches it is added on the player's first touch, and again after each back.
+    const { width: w, height: h } = dump.screen;
+    const [lx, ly] = await toPage(page, [0.5 * w, 0.93 * h]);
+    await page.touchscreen.tap(lx, ly);
+    const address = page.url();
+    for (let i = 0; i < 2; ++i) {
+      await page.goBack();
+      await until(page, 'the leave question after the browser\'s back', (d) => d.uiState === 'LEAVE', 10);
+      if (page.url() !== address) fail(`back left the page for ${page.url()}`);
+      await press(page, 'cancel', 'menu after staying', (d) => d.uiState === 'MENU', 9);
+    }
+    console.log('back on the menu: the leave question, twice, and the page stayed');
     // Escape is the back key: in the menu it asks whether to leave.
     await page.keyboard.press('Escape');
     await until(page, 'the leave question after Escape', (d) => d.uiState === 'LEAVE', 10);
@@ -352,6 +497,7 @@ async function main() {
     console.log('leaving: a goodbye screen, and a tap played again');
     await page.close();
 
+    await corruptPackages(browser, url, server);
     await offlineStart(browser, url);
     await twoTabs(browser, url);
     await phoneFit(browser, url);
@@ -364,6 +510,7 @@ async function main() {
     console.log(`menu (page 1080 x 1920): ${await frameCost(page)}`);
     await fresh.close();
     if (saveFailures.length > 0) fail(`saves failed: ${saveFailures.join('; ')}`);
+    noConsoleErrors('play');
     console.log('browser test passed');
   } finally {
     await browser.close();

@@ -50,9 +50,16 @@ HUD_TEMPLATE = os.path.join("Prefabs", "UI", "Gameplay.json")
 # World layout, in units. The page lies in the z = 0 plane; the camera looks at it along +Z.
 PAGE_CENTRE = (0.0, 0.7)
 PAGE_SIZE = (7.0, 10.0)
-INSIDE_CENTRE = (0.25, 0.7)   # the spiral binding takes the left edge
-INSIDE_SIZE = (5.7, 8.6)
+# The allowed area is the paper as the page sprite draws it (its edges at x 3.42, y 5.62 and y -4.2),
+# right of the spiral binding (x -3.0): a sticker that lies on the paper is on the page, and the
+# borders around the area lie off the paper.
+INSIDE_CENTRE = (0.21, 0.71)
+INSIDE_SIZE = (6.42, 9.82)
 BORDER_THICKNESS = 0.6
+# The stickers resting in the pencil case reach up to just under the paper (y -4.3), so the border
+# under the area is a thin strip above them: an overlap that began before a press counts down when
+# it ends, and would cancel the count of a border touched on the page.
+BOTTOM_BORDER_THICKNESS = 0.08
 PENCIL_CASE = (0.0, -5.45)
 STICKER_Z = -0.1
 SPRITE_PIXELS_PER_UNIT = 100.0
@@ -256,7 +263,7 @@ class Level:
         t = BORDER_THICKNESS
         frame = [
             (cx, cy + h / 2 + t / 2, w + 2 * t, t),
-            (cx, cy - h / 2 - t / 2, w + 2 * t, t),
+            (cx, cy - h / 2 - BOTTOM_BORDER_THICKNESS / 2, w + 2 * t, BOTTOM_BORDER_THICKNESS),
             (cx - w / 2 - t / 2, cy, t, h),
             (cx + w / 2 + t / 2, cy, t, h),
         ]
@@ -300,6 +307,9 @@ class Level:
                 problems.append(f"sticker {i} ({s['art']}) leaves the allowed area at its target spot")
             if any(overlap(p, b) for b in borders):
                 problems.append(f"sticker {i} ({s['art']}) touches a border at its target spot")
+            rest = self.outline(s, s["rest"])
+            if overlap(rest, box(*area)) or any(overlap(rest, b) for b in borders):
+                problems.append(f"sticker {i} ({s['art']}) reaches the allowed area or a border where it rests")
         for i in range(len(targets)):
             for j in range(i + 1, len(targets)):
                 if overlap(targets[i], targets[j], margin=0.02):

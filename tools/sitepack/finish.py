@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Finishes the site: writes gzip copies of the large downloads (the page fetches FILE.gz and
-unpacks it itself, so any static host sends them compressed), then the service worker,
-app/web/sw.js with VERSION set to a hash of every file the site serves, so that each build with
-other content has its own cache and replaces the last one.
+unpacks it itself, so any static host sends them compressed), packs.json with each package's size
+and SHA-256 (the page and the service worker refuse a package that does not match), then the
+service worker, app/web/sw.js with VERSION set to a hash of every file the site serves, so that each
+build with other content has its own cache and replaces the last one, and PACKS to the packages'
+sizes and hashes.
 
 usage: finish.py SW_TEMPLATE SITE_DIR
 """
 import gzip
 import hashlib
+import json
 import os
 import sys
 
@@ -40,6 +43,20 @@ def compress(site):
         print(f"{name}.gz: {len(data) / 1e6:.2f} MB to {len(packed) / 1e6:.2f} MB")
 
 
+PACKS = ("first.pack", "rest.pack")
+
+
+def pack_checks(site):
+    """{file: {"size": bytes, "sha256": hex}} for each package as it is served, plain and gzipped."""
+    checks = {}
+    for name in PACKS:
+        for file in (name, name + ".gz"):
+            with open(os.path.join(site, file), "rb") as f:
+                data = f.read()
+            checks[file] = {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+    return checks
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -47,9 +64,12 @@ def main():
     with open(template, encoding="utf-8") as f:
         text = f.read()
     compress(site)
+    checks = json.dumps(pack_checks(site), sort_keys=True)
+    with open(os.path.join(site, "packs.json"), "w", encoding="utf-8") as f:
+        f.write(checks + "\n")
     version = content_hash(site)
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
-        f.write(text.replace("@VERSION@", version))
+        f.write(text.replace("@VERSION@", version).replace("'@PACKS@'", checks))
     print(f"sw.js: version {version}")
 
 

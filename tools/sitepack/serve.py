@@ -5,7 +5,9 @@ usage: serve.py SITE_DIR [PORT] [--control]   (PORT 0 picks a free one; default 
 
 A request for a part of a file ("Range: bytes=N-") gets that part (206). With --control the
 server reads lines on its standard input: "cut FILE" makes the next full download of FILE stop
-after half of its bytes, as a dropped connection would (the browser tests resume from there).
+after half of its bytes, as a dropped connection would (the browser tests resume from there);
+"corrupt FILE" makes the next full download of FILE send all its bytes with one of them changed, as
+damage on the way would, and prints "corrupted FILE" once it has been sent.
 """
 import functools
 import http.server
@@ -14,6 +16,7 @@ import sys
 import threading
 
 CUTS = set()
+CORRUPTS = set()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -32,10 +35,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         name = os.path.relpath(file, self.directory)
         wanted = self.headers.get("Range", "")
         cut = name in CUTS and not wanted
-        if (not wanted.startswith("bytes=") and not cut) or not os.path.isfile(file):
+        corrupt = name in CORRUPTS and not wanted
+        if (not wanted.startswith("bytes=") and not cut and not corrupt) or not os.path.isfile(file):
             return super().do_GET()
         with open(file, "rb") as f:
             data = f.read()
+        if corrupt:
+            CORRUPTS.discard(name)
+            middle = len(data) // 2
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(file))
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:middle] + bytes([data[middle] ^ 0xFF]) + data[middle + 1:])
+            self.wfile.flush()
+            print(f"corrupted {name}", flush=True)
+            return None
         if cut:
             CUTS.discard(name)
             self.send_response(200)
@@ -78,6 +93,9 @@ def control():
         if len(words) == 2 and words[0] == "cut":
             CUTS.add(words[1])
             print(f"cut {words[1]}", flush=True)
+        elif len(words) == 2 and words[0] == "corrupt":
+            CORRUPTS.add(words[1])
+            print(f"corrupt {words[1]}", flush=True)
 
 
 def main():

@@ -19,6 +19,11 @@ FILL_PAINTS = ["#f4879bff", "#ffd45eff", "#8fd9a8ff", "#8fc8f0ff"]
 # The height a banner advertisement takes at the bottom of the screen during play (reference
 # pixels); the HUD's trays and buttons sit above it.
 BANNER = 140
+# The HUD's top bar, and the row under it where the tutorial hints show (reference pixels from the
+# top): the game frames the page and the pencil case between this row and the banner's strip, so a
+# hint never covers a sticker or the page.
+TOP_BAR = 280
+HINT_ROW = (215, 170)
 SWITCHES = [("sound", "Sound", "SOUND"), ("music", "Music", "MUSIC"), ("vibrate", "Vibrate", "VIBRATE")]
 
 
@@ -291,13 +296,15 @@ def album():
     stages = Node("StageRow", rect((1080, 160), (0, -360), TOP), children=[prev_stage, stage_title, progress,
                                                                             next_stage])
     slots, records = [], []
-    for i, (x, y) in enumerate([(-232, 282), (232, 282), (-232, -282), (232, -282)]):
-        picture = image("picture%d" % i, None, rect((372, 432), (0, 26)), "#ffffffff")
-        caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -236), (400, 64))
-        slot = Node("slot%d" % i, rect((424, 540), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
+    # The slots, tilted, stay inside the panel's border with their caption bands (the board is
+    # 1160 tall and its border line about 40 in).
+    for i, (x, y) in enumerate([(-232, 262), (232, 262), (-232, -262), (232, -262)]):
+        picture = image("picture%d" % i, None, rect((372, 414), (0, 30)), "#ffffffff")
+        caption = label("caption%d" % i, "PAGE %d" % (i + 1) if i < 3 else "BONUS", 42, (0, -216), (400, 64))
+        slot = Node("slot%d" % i, rect((424, 510), (x, y), rotation=(-2, 1.5, 1, -1.5)[i]),
                     [Component("Image", sprite="@Sprites/UI/Square", color="#fffaf0ff", raycastTarget=True),
                      Component("Button", pressedScale=0.96, disabledColor="#ffffffff")],
-                    [fill("Paper", "#efe2cfff", rect_=rect((372, 432), (0, 26))), picture, caption])
+                    [fill("Paper", "#efe2cfff", rect_=rect((372, 414), (0, 30))), picture, caption])
         slots.append(slot)
         records.append({"button": slot.ref(), "picture": picture.ref(), "caption": caption.ref()})
     board = Node("Board", rect((1010, 1160), (0, -110)), children=[panel("Panel", stretch())] + slots)
@@ -369,14 +376,16 @@ def result():
     watch = button("watchAds", "green", rect((880, 170), (0, 95)), "Video", "Watch an ad to retry", 50, 92)
     next_fail = button("nextStage1", "gray", rect((520, 140), (0, -100)), "Next", "CONTINUE", 52, 76)
     fail_panel = Node("failPanel", rect((1080, 420), (0, 225), BOTTOM), children=[watch, next_fail])
+    # Beside the continue buttons (right of the wide retry offer's row): shares the player's page.
+    share = round_button("share", rect((150, 150), (430, 150), BOTTOM), "Share")
     root = Node("Result", stretch(), [animator("Result", "Open")],
-                [shade, header, fail_header, compare, complete, next_ok, fail_panel])
+                [shade, header, fail_header, compare, complete, next_ok, fail_panel, share])
     root.components.insert(0, Component(
         "UIResult", nextStage=[next_ok.ref(), next_fail.ref()], watchAds=watch.ref(), completeText=compliment.ref(),
         percentageText=percentage.ref(), completePanel=complete.ref(), failPanel=fail_panel.ref(),
         successHeader=header.ref(), failHeader=fail_header.ref(),
         dimmerColor=["#2b1d1473", "#2b1d14d0"], dimmer=shade.ref(),
-        compareImage=[target.children[1].ref(), yours.children[1].ref()]))
+        compareImage=[target.children[1].ref(), yours.children[1].ref()], share=share.ref()))
     anim = Animation(root)
     opening = anim.state("Open", 0.8)
     for row, heading in ((stars, title), (fail_stars, fail_title)):
@@ -386,7 +395,7 @@ def result():
         opening.scale(heading, [(0, 0.6, "outBack"), (0.35, 1)]).alpha(heading, [(0, 0), (0.2, 1)])
     opening.scale(target, [(0, 0.7, "outBack"), (0.4, 1)]).scale(yours, [(0, 0.7), (0.1, 0.7, "outBack"), (0.5, 1)])
     opening.scale(complete, [(0, 0.6), (0.25, 0.6, "outBack"), (0.6, 1)])
-    pop_in(opening, [next_ok, watch, next_fail], 0.0, 0.05)
+    pop_in(opening, [next_ok, watch, next_fail, share], 0.0, 0.05)
     return {UI + "Result.json": root.to_json(), ANIM + "Result.json": anim.to_json()}
 
 
@@ -472,10 +481,14 @@ def tool_toggle(name, icon_name, x, group, on, size=128):
     return toggle.add(check, icon("Icon", icon_name, 76, (0, 4)))
 
 
+def hint_width(text, font_size=48):
+    return FONT.width(text, font_size) + font_size * 0.3 + 84 + 110
+
+
 def hint(name, text, pos, icon_name, pointer=None, anchor=CENTRE, font_size=48):
     """A tutorial bubble (inactive until the game shows it) that gently pulses; with a pointer, a
     round badge with an arrow that bobs along the way it points. Presses pass through it all."""
-    width = FONT.width(text, font_size) + font_size * 0.3 + 84 + 110
+    width = hint_width(text, font_size)
     node = Node(name, rect((width, 150), pos, anchor), active=False,
                 components=[animator("HintPointer" if pointer else "Hint", "Bob")])
     node.add(pill("Shadow", rect((width, 140), (0, -8)), "#5a433440"),
@@ -505,7 +518,7 @@ def gameplay():
                      Component("Button")], active=False)
     matching.add(image("Card", "UI/StageCard", rect((76, 92), (0, 6), rotation=-6)),
                  icon("Star", "Star", 50, (24, -30)))
-    top_bar = Node("TopBar", band(280, 0, 1), children=[pause_button, title, bonus, matching])
+    top_bar = Node("TopBar", band(TOP_BAR, 0, 1), children=[pause_button, title, bonus, matching])
 
     draw_colours = Node("Colors", rect((600, 170), (-200, 0)), [Component("ToggleGroup")])
     draw_colours.add(*[colour_toggle("changeColor%d" % i, ink, -225 + 150 * i, "#Colors", i == 0)
@@ -527,17 +540,24 @@ def gameplay():
     fill_panel = Node("fillPanel", rect((760, 220), (0, BANNER + 24), BOTTOM, BOTTOM), active=False, children=[
         panel("Tray", stretch()), fill_colours])
 
-    # Under the top bar, clear of the sticker in hand and of where stickers land; a hand shows the
-    # way from the pencil case to the spot (its fingertip is the image's pivot).
-    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, -330), "Star", anchor=TOP)
+    # Every hint shows in the row under the top bar, which the page is framed below; a hand shows
+    # the way from the pencil case to the spot (its fingertip is the image's pivot).
+    tutorial_control = hint("tutorialControl", "Drag the sticker onto the page!", (0, 0), "Star")
     hand = image("TutorialHand", "UI/IconHand", rect((150, 150), pivot=(0.31, 0.9)), active=False)
     ghost = image("TutorialGhost", None, rect((200, 200)), "#ffffff00", active=False)
     tutorial_control.components.append(Component("TutorialHand", hand=hand.ref(), ghost=ghost.ref()))
-    tutorial_matching = hint("tutorialMatching", "Match the picture!", (-400, -400), "Star",
-                             ((290, 120), 90), (1, 1))
-    # Above the trays, so they never hide the lines or the colour being put on the page.
-    tutorial_draw = hint("tutorialDraw", "Draw on the page!", (0, BANNER + 530), "Pencil", anchor=BOTTOM)
-    tutorial_fill = hint("tutorialFill", "Hold on the shape to colour it!", (0, BANNER + 340), "Brush", anchor=BOTTOM)
+    # At the row's right end, its arrow under the target button, pointing up at it.
+    matching_width = hint_width("Match the picture!")
+    tutorial_matching = hint("tutorialMatching", "Match the picture!", (-230 - matching_width / 2, 0), "Star",
+                             ((matching_width / 2 + 95, 0), 90), (1, 0.5))
+    tutorial_draw = hint("tutorialDraw", "Draw on the page!", (0, 0), "Pencil")
+    tutorial_fill = hint("tutorialFill", "Hold on the shape to colour it!", (0, 0), "Brush")
+    hint_row = Node("HintRow", band(HINT_ROW[1], HINT_ROW[0], 1), children=[tutorial_control, tutorial_draw,
+                                                                             tutorial_fill])
+    matching_row = Node("MatchingHintRow", band(HINT_ROW[1], HINT_ROW[0], 1), children=[tutorial_matching])
+    # Where the banner advertisement shows during play (above the bottom inset, as the whole screen
+    # is): the trays sit above it and the page is framed above it.
+    banner_strip = Node("BannerStrip", band(BANNER, 0, 0))
 
     shade = fill("DimmerMatchingImage", "#2b1d14b0", raycast=True, active=False)
     picture = image("matchingImage", None, rect((600, 960)), "#ffffffff", active=False)
@@ -552,8 +572,7 @@ def gameplay():
     # The top bar sits over the target picture's dimmer: its pause and target buttons stay
     # pressable while the picture is shown. The matching hint shows over the picture too.
     root = Node("Gameplay", stretch(), children=[
-        ghost, hand, tutorial_control, tutorial_draw, tutorial_fill, draw_panel, fill_panel, done,
-        shade, holder, top_bar, tutorial_matching])
+        banner_strip, ghost, hand, hint_row, draw_panel, fill_panel, done, shade, holder, top_bar, matching_row])
     root.components.insert(0, Component(
         "UIGameplay", pause=pause_button.ref(), goToResult=done.ref(), matchingButton=matching.ref(),
         matchingButton2=got_it.ref(), matchingImage=picture.ref(), DimmerMatchingImage=shade.ref(),

@@ -1,11 +1,13 @@
 #include "engine/backend/headless/Harness.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -249,6 +251,22 @@ void Harness::AddCoreCommands() {
                   return false;
                 }
                 Input::Push({InputEvent::Kind::KEY_DOWN, {}, KEY_BACK});
+                d.Step();
+                return true;
+              }});
+  // The device's screen resized or turned: the framebuffer it now offers and its insets.
+  AddCommand({"screen", 2, 4, "WIDTH HEIGHT [TOP BOTTOM] in pixels",
+              [](ScriptDriver& d, const auto& args, std::string& error) {
+                std::vector<double> n;
+                if (!Numbers(args, args.size(), n, error)) return false;
+                n.resize(4, 0.0);
+                auto whole = [](double v) { return v >= 0 && v <= Screen::MAX_SIDE && v == std::floor(v); };
+                if (!std::all_of(n.begin(), n.end(), whole) ||
+                    !Screen::DeviceChanged(static_cast<int>(n[0]), static_cast<int>(n[1]),
+                                           static_cast<int>(n[2]), static_cast<int>(n[3]))) {
+                  error = "a screen of 16 to 8192 whole pixels a side, insets of 0 to 4096";
+                  return false;
+                }
                 d.Step();
                 return true;
               }});

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/assets/Resources.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/AndroidPlugin.hpp"
 #include "engine/platform/Haptics.hpp"
 
 namespace engine {
@@ -17,6 +20,8 @@ namespace {
 struct Page {
   Runtime* runtime = nullptr;
   std::function<RenderTexture*()> framebuffer;
+  std::function<Rasterizer::Region()> redrawn;
+  bool shownAll = false;  // the canvas shows the whole of the last frame
   double last = 0;
   int interval = 0;
   std::array<double, WebPage::FRAME_WINDOW> costs{};
@@ -29,23 +34,24 @@ Page& P() {
   return page;
 }
 
-// Paints the framebuffer into the canvas; its rows run bottom to top, which the canvas's style
-// mirrors, so the pixels go in unchanged.
+// Hands the framebuffer to the page's presenter (page.js, beside this file), which shows it in the
+// canvas; its rows run bottom to top. Only columns [x0, x1) of rows [y0, y1) differ from what it
+// showed last.
 // clang-format off
-EM_JS(void, PagePresent, (const void* pixels, int width, int height), {
-  var canvas = Module.canvas;
-  if (!canvas) return;
-  if (canvas.width != width || canvas.height != height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
-  var context = Module.canvasContext || (Module.canvasContext = canvas.getContext("2d"));
-  var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-  context.putImageData(new ImageData(data, width, height), 0, 0);
+EM_JS(void, PagePresent, (const void* pixels, int width, int height, int x0, int y0, int x1, int y1), {
+  if (Module.present) Module.present(HEAPU8, pixels, width, height, x0, y0, x1, y1);
   if (Module.onFirstFrame) {
     Module.onFirstFrame();
     Module.onFirstFrame = null;
   }
+});
+// clang-format on
+
+// Each frame's cost in ms (the runtime's frame, then showing it), for a page that asks for them by
+// setting Module.frameTimes to a list.
+// clang-format off
+EM_JS(void, PageFrameTimes, (double frame, double present), {
+  if (Module.frameTimes) Module.frameTimes.push([frame, present]);
 });
 // clang-format on
 
@@ -64,6 +70,13 @@ EM_JS(void, PageVibrate, (double milliseconds), {
 });
 // clang-format on
 
+// A shared picture goes to the page, which hands it to the browser's share sheet (or downloads it).
+// clang-format off
+EM_JS(void, PageShare, (const char* bytes, int size, const char* type), {
+  if (Module.onShare) Module.onShare(HEAPU8.slice(bytes, bytes + size), UTF8ToString(type));
+});
+// clang-format on
+
 // Frames follow the display's animation frames; at a lower target rate only every n-th one.
 void SetInterval() {
   int fps = Application::TargetFrameRate();
@@ -79,9 +92,18 @@ void Frame() {
   double dt = (now - page.last) / 1000.0;
   page.last = now;
   page.runtime->Frame(dt);
-  page.costs[static_cast<std::size_t>(page.costCount++ % WebPage::FRAME_WINDOW)] = emscripten_get_now() - now;
-  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden)
-    PagePresent(frame->Pixels().data(), frame->Width(), frame->Height());
+  double framed = emscripten_get_now();
+  page.costs[static_cast<std::size_t>(page.costCount++ % WebPage::FRAME_WINDOW)] = framed - now;
+  if (RenderTexture* frame = page.framebuffer(); frame && !page.hidden) {
+    // Frames that went unshown (hidden, or before the first) leave more than the last one's
+    // changes to show.
+    Rasterizer::Region region = page.redrawn();
+    if (!page.shownAll) region = {0, 0, frame->Width(), frame->Height()};
+    PagePresent(frame->Pixels().data(), frame->Width(), frame->Height(), region.x0, region.y0, region.x1,
+                region.y1);
+  }
+  page.shownAll = !page.hidden;
+  PageFrameTimes(framed - now, emscripten_get_now() - framed);
   SetInterval();
   if (page.runtime->QuitRequested()) {
     emscripten_cancel_main_loop();
@@ -91,12 +113,17 @@ void Frame() {
 
 }  // namespace
 
-void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer) {
+void WebPage::Run(Runtime& runtime, std::function<RenderTexture*()> framebuffer,
+                  std::function<Rasterizer::Region()> redrawn) {
   Page& page = P();
   page.runtime = &runtime;
   page.framebuffer = std::move(framebuffer);
+  page.redrawn = std::move(redrawn);
   page.last = emscripten_get_now();
   Haptics::Device([](std::int64_t milliseconds) { PageVibrate(static_cast<double>(milliseconds)); });
+  AndroidPlugin::Device([](const std::string& bytes, const std::string& type) {
+    PageShare(bytes.data(), static_cast<int>(bytes.size()), type.c_str());
+  });
   emscripten_set_main_loop(Frame, 0, 0);
   SetInterval();
 }
@@ -137,9 +164,12 @@ EMSCRIPTEN_KEEPALIVE void PageAssetsArriving(int arriving) {
   engine::Resources::Arriving(arriving != 0);
 }
 
-// The bands at the top and bottom of the framebuffer that a notch or a system bar covers, in pixels.
-EMSCRIPTEN_KEEPALIVE void PageInsets(int top, int bottom) {
-  engine::Screen::SetInsets(top, bottom);
+// The game's area on the screen changed (a resize, a rotation): the framebuffer it offers and the
+// bands at its top and bottom that a notch or a system bar covers, in its pixels.
+EMSCRIPTEN_KEEPALIVE void PageScreen(int width, int height, int top, int bottom) {
+  if (!engine::Screen::DeviceChanged(width, height, top, bottom))
+    engine::Log::Warning("The page's screen of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " is not used");
 }
 
 // How far the later download has come (percent, -1 unknown) and whether it waits for the network.

@@ -1,6 +1,7 @@
 // The page around the game: downloads the game and its first asset package with a progress bar,
 // starts it in a canvas that fills the screen in portrait, feeds it touch, mouse, back and
-// visibility, and then downloads the later stages in the background.
+// visibility, hands the pictures it shares to the browser's share sheet, and then downloads the
+// later stages in the background. Every package is checked before it is unpacked.
 (function () {
   'use strict';
   const params = new URLSearchParams(location.search);
@@ -9,44 +10,82 @@
   const status = document.getElementById('status');
   const loading = document.getElementById('loading');
 
-  // The framebuffer: 540 wide with the screen's portrait aspect, or ?size=WxH.
-  function frameSize() {
-    const asked = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
-    if (asked) return [Number(asked[1]), Number(asked[2])];
-    const aspect = window.innerHeight / Math.max(1, window.innerWidth);
-    if (aspect < 1.5 || aspect > 2.4) return [540, 960];
-    return [540, 2 * Math.round((540 * aspect) / 2)];
+  // The game's area: the whole screen for a portrait between 2:3 and 1:2.4, else 9:16 letterboxed
+  // (a tablet, a phone held sideways), or the aspect of ?size=WxH, which also fixes the framebuffer.
+  // The framebuffer follows the area's device pixels, so that text is as crisp as the screen shows
+  // it, up to the width the screens are laid out for; the game's adaptive resolution lowers it on
+  // a device too slow for that. A resize, a rotation or another pixel density rebuilds it at once.
+  const asked = /^(\d{2,4})x(\d{2,4})$/.exec(params.get('size') || '');
+  const MAX_WIDTH = 1080;
+  const even = (value) => Math.max(2, 2 * Math.round(value / 2));
+  function area() {
+    const width = Math.max(1, window.innerWidth);
+    const height = Math.max(1, window.innerHeight);
+    let aspect = asked ? Number(asked[2]) / Number(asked[1]) : height / width;
+    if (!asked && (aspect < 1.5 || aspect > 2.4)) aspect = 16 / 9;
+    const cssWidth = Math.min(width, height / aspect);
+    const cssHeight = cssWidth * aspect;
+    if (asked) return { cssWidth, cssHeight, width: Number(asked[1]), height: Number(asked[2]) };
+    const scale = Math.min(window.devicePixelRatio || 1, MAX_WIDTH / cssWidth);
+    const frameWidth = even(cssWidth * scale);
+    return { cssWidth, cssHeight, width: frameWidth, height: even((frameWidth * cssHeight) / cssWidth) };
   }
-  const [width, height] = frameSize();
-  canvas.width = width;
-  canvas.height = height;
+  let shown = area();
+  canvas.width = shown.width;
+  canvas.height = shown.height;
 
   function fit() {
-    const scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    canvas.style.width = shown.cssWidth + 'px';
+    canvas.style.height = shown.cssHeight + 'px';
   }
-  window.addEventListener('resize', fit);
   fit();
 
-  // The safe area's top and bottom (where they overlap the canvas) as framebuffer pixels for the
-  // game, again whenever the window changes; a phone turned sideways shows the prompt to turn it
-  // back and pauses the game meanwhile.
+  // The safe area's top and bottom (where they overlap the game's area) as framebuffer pixels, with
+  // the framebuffer's size, for the game whenever the window changes; a phone turned sideways shows
+  // the prompt to turn it back and pauses the game meanwhile, keeping the upright size for its return.
   const safe = document.getElementById('safe');
   const turn = document.getElementById('turn');
+  let sent = '';
   function insets() {
     if (!window.Module || !Module.calledRun) return;
-    const style = getComputedStyle(safe);
-    const box = canvas.getBoundingClientRect();
-    const scale = canvas.height / Math.max(1, box.height);
-    const top = Math.max(0, parseFloat(style.paddingTop) - box.top);
-    const bottom = Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - box.bottom));
-    Module._PageInsets(Math.ceil(top * scale), Math.ceil(bottom * scale));
     const sideways = getComputedStyle(turn).display !== 'none';
+    if (!sideways) {
+      shown = area();
+      fit();
+      const style = getComputedStyle(safe);
+      const box = canvas.getBoundingClientRect();
+      const scale = shown.height / Math.max(1, box.height);
+      const top = Math.ceil(Math.max(0, parseFloat(style.paddingTop) - box.top) * scale);
+      const bottom = Math.ceil(Math.max(0, parseFloat(style.paddingBottom) - (window.innerHeight - box.bottom)) * scale);
+      const screen = [shown.width, shown.height, top, bottom].join(' ');
+      if (screen !== sent) {
+        sent = screen;
+        Module._PageScreen(shown.width, shown.height, top, bottom);
+      }
+    }
     Module._PageHidden(sideways || document.hidden || Module.savesBlocked ? 1 : 0);
   }
   window.addEventListener('resize', insets);
   window.addEventListener('orientationchange', insets);
+
+  // Shows the game's frames: the pixels go into the canvas through a 2D context as they are (its
+  // style mirrors the canvas, as the framebuffer's rows run bottom to top), only the rectangle the
+  // frame changed, nothing when it changed nothing. Of the ways to show them, this costs the page's
+  // thread least in Chromium (bench/web/frame.mjs run on pages built each way): a WebGL texture
+  // upload, with the rows upright for free, about twice as much, an ImageBitmap more still.
+  function presenter() {
+    const context = canvas.getContext('2d');
+    return (heap, at, width, height, x0, y0, x1, y1) => {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        [x0, y0, x1, y1] = [0, 0, width, height];
+      }
+      if (x0 >= x1 || y0 >= y1) return;
+      const pixels = new Uint8ClampedArray(heap.buffer, at, width * height * 4);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0, x0, y0, x1 - x0, y1 - y0);
+    };
+  }
 
   // Downloads with progress shared by every file of the first download.
   const progress = { loaded: 0, total: 0 };
@@ -55,31 +94,38 @@
     fill.style.width = (100 * share).toFixed(1) + '%';
     status.textContent = 'Loading ' + Math.round(100 * share) + ' %';
   }
-  async function download(url, counted) {
-    const response = await fetch(url);
+  // `check` may refuse the bytes (by throwing); a failed or refused download takes back what it
+  // added to the progress.
+  async function download(url, counted, init, check) {
+    const response = await fetch(url, init);
     if (!response.ok) throw new Error(url + ': HTTP ' + response.status);
     const size = Number(response.headers.get('Content-Length')) || 0;
     if (counted) progress.total += size;
-    const reader = response.body.getReader();
     const chunks = [];
     let received = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      received += value.length;
+    try {
+      const reader = response.body.getReader();
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        received += value.length;
+        if (counted) {
+          progress.loaded += value.length;
+          showProgress();
+        }
+      }
+      const bytes = joined(chunks, received);
+      if (check) await check(bytes);
+      return bytes;
+    } catch (error) {
       if (counted) {
-        progress.loaded += value.length;
+        progress.total -= size;
+        progress.loaded -= received;
         showProgress();
       }
+      throw error;
     }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    return bytes;
   }
 
   // The large downloads come gzip-compressed whatever the host: FILE.gz, unpacked here (off the main
@@ -155,26 +201,86 @@
     window.addEventListener('keydown', (event) => {
       if (event.key === 'Escape' && !event.repeat) Module._PageBack();
     });
-    // The browser's back button is the back key: an entry of our own stays on top of the history.
-    history.pushState({ scrapbeat: true }, '');
-    window.addEventListener('popstate', () => {
-      history.pushState({ scrapbeat: true }, '');
-      Module._PageBack();
-    });
+    backKey();
+    fullScreenOnFirstTouch();
     document.addEventListener('visibilitychange', insets);
     window.addEventListener('pagehide', () => Module._PageHidden(1));
     window.addEventListener('pageshow', insets);
   }
 
+  // The browser's back (button or gesture) is the back key, so on the menu it asks whether to leave
+  // as the game does on a phone: an entry of our own stays on top of the history. It is added on the
+  // player's first touch or key, since browsers skip over entries that a page added before the
+  // player did anything. Once the game has ended (the goodbye screen), back leaves the page.
+  let ended = false;
+  function backKey() {
+    const keep = () => history.pushState({ scrapbeat: true }, '');
+    const first = (event) => {
+      // Escape is no gesture to the browser.
+      if (event.type === 'keydown' && event.key === 'Escape') return;
+      window.removeEventListener('pointerup', first, true);
+      window.removeEventListener('keydown', first, true);
+      if (!ended) keep();
+    };
+    window.addEventListener('pointerup', first, true);
+    window.addEventListener('keydown', first, true);
+    window.addEventListener('popstate', () => {
+      if (ended) return;
+      keep();
+      Module._PageBack();
+    });
+  }
+
+  // The first touch asks for full screen where the browser allows it (only a touch may: it counts
+  // as the player's gesture when the finger lifts), unless the game is installed and has the whole
+  // screen already. A refusal changes nothing.
+  function fullScreenOnFirstTouch() {
+    const root = document.documentElement;
+    const installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches ||
+                      navigator.standalone === true;
+    if (installed || !document.fullscreenEnabled || !root.requestFullscreen) return;
+    const ask = (event) => {
+      if (event.pointerType !== 'touch') return;
+      window.removeEventListener('pointerup', ask, true);
+      if (!document.fullscreenElement) root.requestFullscreen({ navigationUI: 'hide' }).catch(() => {});
+    };
+    window.addEventListener('pointerup', ask, true);
+  }
+
+  // A picture the game shares (the player's page) goes to the phone's share sheet as a file, or,
+  // where the browser cannot share files, is downloaded.
+  async function sharePicture(bytes, type) {
+    const name = 'scrapbeat-page.' + (type === 'image/png' ? 'png' : 'jpg');
+    const file = new File([bytes], name, { type: type });
+    if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      try {
+        await navigator.share({ files: [file], title: 'Scrapbeat' });
+        return;
+      } catch (error) {
+        // The player closed the share sheet.
+        if (error.name === 'AbortError') return;
+        console.warn('The picture could not be shared (' + error.message + '); it is downloaded instead');
+      }
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
   async function start() {
     const [wasm, first] = await Promise.all([download(named('scrapbeat.wasm'), true).then(unpacked),
-                                             download(named('first.pack'), true).then(unpacked)]);
+                                             firstPack().then(unpacked)]);
     worker = keepOffline();
     window.Module = {
       canvas: canvas,
       wasmBinary: wasm,
       firstFiles: unpack(first),
-      arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', width + 'x' + height],
+      arguments: ['--assets', '/assets', '--data-dir', '/data', '--size', shown.width + 'x' + shown.height],
+      present: presenter(),
       onFirstFrame: () => {
         loading.style.display = 'none';
       },
@@ -187,16 +293,87 @@
       },
       // Leaving ends the game as a phone app's end: a small goodbye that plays again on a tap.
       onQuit: () => {
+        ended = true;
+        // Our own history entry goes, so that the next back leaves the page.
+        if (history.state && history.state.scrapbeat) history.back();
         const goodbye = document.getElementById('goodbye');
         goodbye.style.display = 'flex';
         document.getElementById('play-again').onclick = () => location.reload();
       },
+      onShare: sharePicture,
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
     };
     const script = document.createElement('script');
     script.src = 'scrapbeat.js';
     document.body.appendChild(script);
+  }
+
+  function joined(chunks, length) {
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  // The pause before a failed download is tried again, cut short when the browser is back online.
+  function retryPause(milliseconds) {
+    return new Promise((resolve) => {
+      const again = () => {
+        window.removeEventListener('online', again);
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(again, milliseconds);
+      window.addEventListener('online', again);
+    });
+  }
+
+  // Every package is checked against the size and SHA-256 that the build wrote into packs.json
+  // before it is unpacked: one damaged on its way is refused (and fetched again, past the browser's
+  // cache). The hash needs a secure context (as the service worker does); elsewhere the size is
+  // checked alone.
+  let packChecks = null;
+  async function checkPack(name, bytes) {
+    if (!packChecks)
+      packChecks = fetch('packs.json', { cache: 'no-cache' }).then((response) => {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.json();
+      });
+    let expected;
+    try {
+      expected = (await packChecks)[name];
+    } catch (error) {
+      packChecks = null;
+      throw new Error('the packages\' checks are not downloaded (' + error.message + ')');
+    }
+    if (!expected) throw new Error(name + ' is refused: the build has no check for it');
+    if (bytes.length !== expected.size)
+      throw new Error(name + ' is refused: ' + bytes.length + ' bytes where the build made ' + expected.size);
+    if (!(window.crypto && crypto.subtle)) return;
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hex = Array.from(digest, (byte) => byte.toString(16).padStart(2, '0')).join('');
+    if (hex !== expected.sha256) throw new Error(name + ' is refused: its content is not what the build made');
+  }
+
+  // The first package, checked, and tried again with a growing pause until it arrives whole.
+  async function firstPack() {
+    const name = named('first.pack');
+    let pause = 1000;
+    let again = false;
+    for (;;) {
+      try {
+        return await download(name, true, { cache: again ? 'reload' : 'default' }, (bytes) => checkPack(name, bytes));
+      } catch (error) {
+        console.warn('The first package is not downloaded yet (' + error.message + '); trying again');
+        again = true;
+        await retryPause(pause);
+        pause = Math.min(2 * pause, 30000);
+      }
+    }
   }
 
   // The later package's files go into the game's folder a few at a time between frames, so that no
@@ -225,12 +402,14 @@
     let received = 0;
     let total = 0;
     let pause = 1000;
+    let refused = false;
+    let bytes = null;
     const report = (offline) =>
       Module._PageAssetsProgress(total > 0 ? Math.floor((100 * received) / total) : -1, offline ? 1 : 0);
     for (;;) {
       try {
         const headers = received > 0 ? { Range: 'bytes=' + received + '-' } : {};
-        const response = await fetch(named('rest.pack'), { headers: headers });
+        const response = await fetch(named('rest.pack'), { headers: headers, cache: refused ? 'reload' : 'default' });
         if (response.status === 200 && received > 0) {
           chunks.length = 0;
           received = 0;
@@ -249,27 +428,23 @@
           report(false);
         }
         if (total > 0 && received < total) throw new Error('cut after ' + received + ' of ' + total + ' bytes');
+        bytes = joined(chunks, received);
+        try {
+          await checkPack(named('rest.pack'), bytes);
+        } catch (error) {
+          chunks.length = 0;
+          received = 0;
+          total = 0;
+          refused = true;
+          throw error;
+        }
         break;
       } catch (error) {
         console.warn('The later stages are not downloaded yet (' + error.message + '); trying again');
         report(!navigator.onLine);
-        await new Promise((resolve) => {
-          const again = () => {
-            window.removeEventListener('online', again);
-            clearTimeout(timer);
-            resolve();
-          };
-          const timer = setTimeout(again, pause);
-          window.addEventListener('online', again);
-        });
+        await retryPause(pause);
         pause = Math.min(2 * pause, 30000);
       }
-    }
-    const bytes = new Uint8Array(received);
-    let at = 0;
-    for (const chunk of chunks) {
-      bytes.set(chunk, at);
-      at += chunk.length;
     }
     await addInSlices(unpack(await unpacked(bytes)));
     Module._PageAssetsArriving(0);

@@ -53,6 +53,8 @@ class AndroidPluginShareTest : public ::testing::Test {
 
 // FF D8 FF E0 ... FF D9: the markers that open and close a JPEG file.
 constexpr const char* TINY_JPEG = "/9j/4AAQ/9k=";
+// The PNG signature and the start of its IHDR chunk.
+constexpr const char* TINY_PNG = "iVBORw0KGgoAAAANSUhEUg==";
 
 TEST_F(AndroidPluginShareTest, ShareMeSavesThePictureUnderSharedAndLogsThePath) {
   LogCapture log;
@@ -74,17 +76,42 @@ TEST_F(AndroidPluginShareTest, ShareMeSavesThePictureUnderSharedAndLogsThePath) 
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 2);
 }
 
+// The browser hands the picture to its share sheet: the device gets the bytes and their type, and
+// nothing is written to the data directory. Without a device a PNG is saved as one.
+TEST_F(AndroidPluginShareTest, APictureGoesToTheSharingDeviceWithItsTypeWhereThereIsOne) {
+  std::vector<std::pair<std::string, std::string>> handed;
+  AndroidPlugin::Device(
+      [&](const std::string& bytes, const std::string& type) { handed.emplace_back(bytes, type); });
+  EXPECT_TRUE(kvx.CallStatic("ShareMe", {TINY_PNG, ""}));
+  EXPECT_TRUE(kvx.CallStatic("ShareMe", {TINY_JPEG, ""}));
+  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"aGVsbG8=", ""}));
+  AndroidPlugin::Device(nullptr);
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[0], std::make_pair(*AndroidPlugin::DecodeBase64(TINY_PNG), std::string("image/png")));
+  EXPECT_EQ(handed[1].second, "image/jpeg");
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "shared"));
+  EXPECT_EQ(AndroidPlugin::Calls()[0].params["type"], "image/png");
+  EXPECT_EQ(AndroidPlugin::Calls()[0].params["device"], true);
+  EXPECT_EQ(AndroidPlugin::Calls()[0].params["file"], nullptr);
+
+  EXPECT_TRUE(kvx.CallStatic("ShareMe", {TINY_PNG, ""}));
+  std::filesystem::path file = AndroidPlugin::Calls().back().params["file"].get<std::string>();
+  EXPECT_EQ(file.extension(), ".png");
+  EXPECT_EQ(ReadText(file), *AndroidPlugin::DecodeBase64(TINY_PNG));
+}
+
 TEST_F(AndroidPluginShareTest, WhatIsNotAJpegOrNotAMethodOfThePluginIsRefused) {
-  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"aGVsbG8=", ""}));  // "hello"
+  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"aGVsbG8=", ""}));                  // "hello"
+  EXPECT_FALSE(kvx.CallStatic("ShareMe", {"iVBORw0KGgoAAAANSURBVA==", ""}));  // a PNG signature, no IHDR
   EXPECT_FALSE(kvx.CallStatic("ShareMe", {"not base64!", ""}));
   EXPECT_FALSE(kvx.CallStatic("ShareMe", {TINY_JPEG}));  // the message is missing
   EXPECT_FALSE(AndroidPlugin("com.other.Sdk").CallStatic("Init", {}));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "shared") &&
                !std::filesystem::is_empty(folder.Path() / "shared"));
-  ASSERT_EQ(AndroidPlugin::Calls().size(), 4u);
+  ASSERT_EQ(AndroidPlugin::Calls().size(), 5u);
   EXPECT_EQ(AndroidPlugin::Calls()[0].params["file"], nullptr);
-  EXPECT_EQ(AndroidPlugin::Calls()[2].params["found"], false);
-  EXPECT_EQ(AndroidPlugin::Calls()[3].params["class"], "com.other.Sdk");
+  EXPECT_EQ(AndroidPlugin::Calls()[3].params["found"], false);
+  EXPECT_EQ(AndroidPlugin::Calls()[4].params["class"], "com.other.Sdk");
 }
 
 }  // namespace

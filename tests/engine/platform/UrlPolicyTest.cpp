@@ -44,6 +44,23 @@ TEST(UrlPolicyTest, HttpsAnywhereAndPlainHttpOnlyToLoopback) {
   }
 }
 
+// Names under the top-level names reserved for documentation and tests never resolve; a name that
+// only contains one of them elsewhere is an ordinary name.
+TEST(UrlPolicyTest, HostsUnderReservedTopLevelNamesAreKnownNeverToResolve) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://crosspromo.scrapbeat.example/crosspromotion/serve_ads_video.php?pkg=a", true},
+      {"https://example/", true},
+      {"https://A.EXAMPLE./x", true},
+      {"https://server.invalid/", true},
+      {"http://localhost.test:8080/", true},
+      {"https://example.com/", false},
+      {"https://test.example.org/", false},
+      {"https://examples/", false},
+      {"http://127.0.0.1:8080/", false},
+  };
+  for (const auto& [url, reserved] : cases) EXPECT_EQ(UrlPolicy::Check(url).reservedName, reserved) << url;
+}
+
 TEST(UrlPolicyTest, RedirectsToLoopbackHttpOnlyFromLoopbackHttp) {
   UrlPolicy::Verdict local = UrlPolicy::Check("http://127.0.0.1:1/start");
   UrlPolicy::Verdict remote = UrlPolicy::Check("https://example.com/start");

@@ -73,6 +73,25 @@ TEST(CameraParams, ScreenPointRaysPassThroughWhatProjectsThere) {
   }
 }
 
+// The lens shrinks and moves the picture alike for the renderer (the matrix), the projection of
+// points and the unprojection of pointer positions.
+TEST(CameraParams, ALensShrinksAndMovesThePictureForDrawingAndForPointsAlike) {
+  for (ProjectionMode mode : {ProjectionMode::PERSPECTIVE, ProjectionMode::ORTHOGRAPHIC}) {
+    CameraParams c = Camera(mode, glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -40.0f)));
+    const glm::vec3 plain = c.WorldToScreen({1.5f, 2.0f, 0.0f}, SIZE);
+    c.lensScale = 0.8f;
+    c.lensShift = 0.1f;
+    ExpectNear(c.WorldToScreen({0, 0, 0}, SIZE), {270.0f, 480.0f + 48.0f, 40.0f}, 1e-3f);
+    const glm::vec3 lensed = c.WorldToScreen({1.5f, 2.0f, 0.0f}, SIZE);
+    EXPECT_NEAR(lensed.x - 270.0f, (plain.x - 270.0f) * 0.8f, 1e-3f);
+    EXPECT_NEAR(lensed.y - 528.0f, (plain.y - 480.0f) * 0.8f, 1e-3f);
+    const glm::vec4 clip = c.ViewProjection(SIZE) * glm::vec4(1.5f, 2.0f, 0.0f, 1.0f);
+    EXPECT_NEAR((clip.x / clip.w + 1.0f) * 270.0f, lensed.x, 1e-2f);
+    EXPECT_NEAR((clip.y / clip.w + 1.0f) * 480.0f, lensed.y, 1e-2f);
+    ExpectNear(c.ScreenToWorld(lensed, SIZE), {1.5f, 2.0f, 0.0f}, 1e-3f);
+  }
+}
+
 TEST(CameraParams, ScaleInTheWorldMatrixIsIgnored) {
   const glm::mat4 placed = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f, 0.0f, -5.0f));
   const CameraParams plain = Camera(ProjectionMode::PERSPECTIVE, placed);

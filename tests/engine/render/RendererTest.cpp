@@ -622,12 +622,23 @@ TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
     popup.AddQuads(
         std::vector<Vertex>{At(popupX, 20), At(popupX + 30, 20), At(popupX + 30, 60), At(popupX, 60)},
         nullptr, {0.1f, 0.6f, 0.3f, 0.5f});
+    const std::vector<Color32> before = Pixels(kept);
     renderer.BeginFrame();
     renderer.Render(camera, world, kept);
     renderer.RenderCanvas(canvas, kept);
     if (popupShown) renderer.RenderCanvas(popup, kept);
     renderer.EndFrame();
     partial += renderer.RedrawnShare() < 0.5;
+    // What changed lies inside the redrawn rectangle, which is all a page copies to show the frame.
+    const Rasterizer::Region region = renderer.Redrawn();
+    const std::vector<Color32> after = Pixels(kept);
+    for (int y = 0; y < kept.Height(); ++y)
+      for (int x = 0; x < kept.Width(); ++x) {
+        const auto at = static_cast<std::size_t>(y * kept.Width() + x);
+        if (x < region.x0 || x >= region.x1 || y < region.y0 || y >= region.y1) {
+          ASSERT_TRUE(after[at] == before[at]) << "frame " << frame << " pixel " << x << "," << y;
+        }
+      }
 
     RenderTexture whole(97, 83);
     Renderer fresh(1);

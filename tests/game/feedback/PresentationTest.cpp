@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/assets/Template.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -56,6 +57,37 @@ TEST(ScreenOptimizerTest, ManualResolutionsShowTheSizeAndShareAfterTheChange) {
     EXPECT_EQ(after->text, c.text);
   }
   engine::Screen::SetResolution(540, 960);
+}
+
+// The device's screen changes size (a window resized, a phone turned, another pixel density): the
+// new size is the native one, before the measurement and after it, the lowered scale kept on it.
+TEST(ScreenOptimizerTest, ANewDeviceSizeBecomesTheNativeSizeAndKeepsTheLoweredScale) {
+  engine::Screen::DeviceChanged(540, 960, 40, 20);
+  engine::Runtime rt;
+  auto* optimizer = rt.CreateObject("optimizer")->AddComponent<ScreenOptimizer>();
+  auto* reso = rt.CreateObject("reso")->AddComponent<engine::Text>();
+  optimizer->reso = reso;
+  rt.Frame(0.02);
+  engine::Screen::DeviceChanged(1080, 1920, 80, 40);
+  rt.Frame(0.02);
+  EXPECT_EQ(engine::Screen::Width(), 1080);
+  EXPECT_EQ(reso->text, "Resolution\n1080x1920");
+  optimizer->ChangeResolution50();
+  EXPECT_EQ(std::make_pair(engine::Screen::Width(), engine::Screen::Height()), std::make_pair(540, 960));
+  EXPECT_EQ(std::make_pair(engine::Screen::InsetTop(), engine::Screen::InsetBottom()),
+            std::make_pair(40, 20));
+  engine::Screen::DeviceChanged(1170, 2532, 141, 102);
+  rt.Frame(0.02);
+  // Fractions of a pixel count as whole ones, so a control never creeps under the notch.
+  EXPECT_EQ(std::make_pair(engine::Screen::Width(), engine::Screen::Height()), std::make_pair(585, 1266));
+  EXPECT_EQ(std::make_pair(engine::Screen::InsetTop(), engine::Screen::InsetBottom()),
+            std::make_pair(71, 51));
+  EXPECT_EQ(reso->text, "Resolution\n1170x2532");
+  optimizer->ChangeResolutionNormal();
+  engine::Screen::DeviceChanged(720, 1280, 0, 0);
+  rt.Frame(0.02);
+  EXPECT_EQ(std::make_pair(engine::Screen::Width(), engine::Screen::Height()), std::make_pair(720, 1280));
+  engine::Screen::DeviceChanged(540, 960, 0, 0);
 }
 
 TEST(VolumetricSpotLightTest, BeamOfAngleNinetyAndRangeTenReachesTheConesRadius) {

@@ -89,7 +89,7 @@ class PlacementRules(unittest.TestCase):
             # The bars jump well above their feet: that room counts, not only the bars at rest.
             ("bars jumping into a target", spectrum(at=[1.5, -2.0]), "the spectrum reaches sticker 3 at its target"),
             ("bars into the filling area", spectrum(at=[0.2, -0.9], bars=2), "the spectrum reaches the filling area"),
-            ("bars off the page", spectrum(at=[0.2, -3.9]), "the spectrum leaves the allowed area"),
+            ("bars off the page", spectrum(at=[0.2, -4.6]), "the spectrum leaves the allowed area"),
             ("no bars", spectrum(bars=0), "the spectrum has 1 to"),
             ("bars on each other", spectrum(spacing=0.1), "bars are at least"),
             ("a colour by name", spectrum(colour="pink"), "the spectrum's colour is"),
