@@ -352,9 +352,7 @@ void Rasterizer::DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, 
   }
 }
 
-void Rasterizer::DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch,
-                          RenderTexture& target) const {
-  const Background& background = pass.background;
+void Rasterizer::RasterizeBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch) const {
   const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
   if (pass.anyDepthWrite) {
     std::fill(scratch.depth.begin(), scratch.depth.end(), std::numeric_limits<float>::max());
@@ -364,6 +362,13 @@ void Rasterizer::DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& s
   }
   for (auto it = pass.polygons.rbegin(); it != pass.polygons.rend(); ++it)
     if (it->rowMin < y1 && it->rowMax >= y0) DrawPolygon(pass, *it, y0, y1, x0, x1, scratch, false);
+}
+
+void Rasterizer::DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch,
+                          RenderTexture& target) const {
+  const Background& background = pass.background;
+  const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
+  RasterizeBand(pass, band, x0, x1, scratch);
 
   const std::uint32_t solid = PremultiplyPacked(ToColor32(background.color));
   for (int y = y0; y < y1; ++y) {
@@ -393,6 +398,45 @@ void Rasterizer::DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& s
     }
     scratch.touchedMin[row] = std::numeric_limits<std::int32_t>::max();
     scratch.touchedMax[row] = std::numeric_limits<std::int32_t>::min();
+  }
+}
+
+void Rasterizer::DrawRetainedBand(int band, int x0, int x1, bool whole, Scratch& scratch,
+                                  RenderTexture& target) {
+  DrawBand(passes_[0], band, x0, x1, scratch, target);
+  const int y0 = band * BAND_ROWS, y1 = std::min(height_, y0 + BAND_ROWS);
+  const std::size_t slot = static_cast<std::size_t>(band), bands = changedMin_.size();
+  for (std::size_t k = 1; k < passCount_; ++k) {
+    // The columns where this pass changed; its kept accumulation holds the rest.
+    int c0 = x0, c1 = x1;
+    if (!whole) {
+      c0 = std::max(x0, passChangedMin_[k * bands + slot]);
+      c1 = std::min(x1, passChangedMax_[k * bands + slot]);
+    }
+    const bool redraw = c0 < c1;
+    if (redraw) RasterizeBand(passes_[k], band, c0, c1, scratch);
+    Layer& layer = layers_[k - 1];
+    for (int y = y0; y < y1; ++y) {
+      const int row = y - y0;
+      const auto at = static_cast<std::size_t>(y);
+      std::uint32_t* acc = scratch.acc.data() + static_cast<std::size_t>(row) * accStride_;
+      std::uint32_t* kept = layer.acc.data() + at * width_;
+      if (redraw) {
+        std::copy(acc + c0, acc + c1, kept + c0);
+        // What was drawn again covers the row's old extent, or adds to it.
+        const int t0 = scratch.touchedMin[row], t1 = scratch.touchedMax[row];
+        const bool covered = c0 <= layer.from[at] && layer.to[at] <= c1;
+        layer.from[at] = covered ? t0 : std::min(layer.from[at], t0);
+        layer.to[at] = covered ? t1 : std::max(layer.to[at], t1);
+        scratch.touchedMin[row] = std::numeric_limits<std::int32_t>::max();
+        scratch.touchedMax[row] = std::numeric_limits<std::int32_t>::min();
+      }
+      // The accumulation rows hold nothing outside the row's extent, which goes over the target.
+      const int r0 = std::max(x0, layer.from[at]), r1 = std::min(x1, layer.to[at]);
+      if (r0 >= r1) continue;
+      std::copy(kept + r0, kept + r1, acc + r0);
+      SpanKernels::ResolveOver(acc, target.Row(y), r0, r1);
+    }
   }
 }
 
@@ -462,26 +506,52 @@ void Rasterizer::Execute(RenderTexture& target, ThreadPool& pool) {
   }
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
   const bool retaining = retained_ == &target;
-  if (retaining) Keep(keeping_);
-  if (retaining && FindChanges(keeping_)) {
-    pool.ParallelFor(static_cast<int>(changedBands_.size()), [&](int index, int thread) {
-      Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
-      const int band = changedBands_[static_cast<std::size_t>(index)];
-      const auto b = static_cast<std::size_t>(band);
-      for (std::size_t k = 0; k < passCount_; ++k)
-        DrawBand(passes_[k], band, changedMin_[b], changedMax_[b], scratch, target);
-    });
-  } else {
+  bool changes = false;
+  if (retaining) {
+    Keep(keeping_);
+    changes = FindChanges(keeping_);
+    // The kept accumulations match this frame's passes when changes were found; otherwise they are
+    // all drawn again.
+    layers_.resize(passCount_ - 1);
+    for (Layer& layer : layers_) {
+      layer.acc.resize(static_cast<std::size_t>(width_) * height_);
+      layer.from.resize(static_cast<std::size_t>(height_));
+      layer.to.resize(static_cast<std::size_t>(height_));
+    }
+  }
+  if (!changes) {
     redrawnShare_ = 1.0;
     redrawn_ = {0, 0, width_, height_};
+  }
+  // Columns x0..x1-1 of a band, as this frame draws it.
+  const auto draw = [&](int band, int x0, int x1, Scratch& scratch) {
+    if (retaining) {
+      DrawRetainedBand(band, x0, x1, !changes, scratch, target);
+      return;
+    }
+    for (std::size_t k = 0; k < passCount_; ++k) DrawBand(passes_[k], band, x0, x1, scratch, target);
+  };
+  if (changes && redrawnShare_ <= 0.5) {
+    pool.ParallelFor(static_cast<int>(changedBands_.size()), [&](int index, int thread) {
+      const int band = changedBands_[static_cast<std::size_t>(index)];
+      const auto b = static_cast<std::size_t>(band);
+      draw(band, changedMin_[b], changedMax_[b], scratch_[static_cast<std::size_t>(thread)]);
+    });
+  } else {
+    // Past half of the target, runs of whole bands split better between the threads.
     SplitBands(bands, pool.Threads());
     if (!ENGINE_ASSERT(runStart_.front() == 0 && runStart_.back() == bands, "the runs cover every band once"))
       runStart_ = {0, bands};
     pool.ParallelFor(static_cast<int>(runStart_.size()) - 1, [&](int run, int thread) {
       Scratch& scratch = scratch_[static_cast<std::size_t>(thread)];
       for (int band = runStart_[static_cast<std::size_t>(run)];
-           band < runStart_[static_cast<std::size_t>(run) + 1]; ++band)
-        for (std::size_t k = 0; k < passCount_; ++k) DrawBand(passes_[k], band, 0, width_, scratch, target);
+           band < runStart_[static_cast<std::size_t>(run) + 1]; ++band) {
+        const auto b = static_cast<std::size_t>(band);
+        if (!changes)
+          draw(band, 0, width_, scratch);
+        else if (changedMin_[b] < changedMax_[b])
+          draw(band, changedMin_[b], changedMax_[b], scratch);
+      }
     });
   }
   if (retaining) {
@@ -497,6 +567,7 @@ void Rasterizer::Retain(const RenderTexture* target) {
   if (target == retained_) return;
   retained_ = target;
   kept_.clear();
+  layers_.clear();
 }
 
 namespace {
@@ -548,8 +619,10 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
   const int bands = (height_ + BAND_ROWS - 1) / BAND_ROWS;
   changedMin_.assign(static_cast<std::size_t>(bands), std::numeric_limits<std::int32_t>::max());
   changedMax_.assign(static_cast<std::size_t>(bands), std::numeric_limits<std::int32_t>::min());
-  // Marks the pixels a polygon may touch, with a pixel to spare on every side.
-  const auto mark = [&](const Kept& pass, std::size_t index) {
+  passChangedMin_.assign(now.size() * bands, std::numeric_limits<std::int32_t>::max());
+  passChangedMax_.assign(now.size() * bands, std::numeric_limits<std::int32_t>::min());
+  // Marks the pixels a polygon of pass k may touch, with a pixel to spare on every side.
+  const auto mark = [&](const Kept& pass, std::size_t k, std::size_t index) {
     const Queued& q = pass.queued[index];
     float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
     float minY = minX, maxY = maxX;
@@ -569,6 +642,9 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
       const auto b = static_cast<std::size_t>(band);
       changedMin_[b] = std::min(changedMin_[b], x0);
       changedMax_[b] = std::max(changedMax_[b], x1);
+      const std::size_t at = k * static_cast<std::size_t>(bands) + b;
+      passChangedMin_[at] = std::min(passChangedMin_[at], x0);
+      passChangedMax_[at] = std::max(passChangedMax_[at], x1);
     }
   };
   const auto same = [](const Kept& a, std::size_t i, const Kept& b, std::size_t j) {
@@ -625,9 +701,9 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
       keptOld[static_cast<std::size_t>(match[static_cast<std::size_t>(j)])] = true;
     }
     for (std::size_t j = 0; j < after.queued.size(); ++j)
-      if (!keptNew[j]) mark(after, j);
+      if (!keptNew[j]) mark(after, k, j);
     for (std::size_t i = 0; i < before.queued.size(); ++i)
-      if (!keptOld[i]) mark(before, i);
+      if (!keptOld[i]) mark(before, k, i);
   }
   changedBands_.clear();
   double area = 0.0;
@@ -643,8 +719,7 @@ bool Rasterizer::FindChanges(const std::vector<Kept>& now) {
   }
   if (changedBands_.empty()) redrawn_ = {};
   redrawnShare_ = area / (static_cast<double>(width_) * height_);
-  // Past half of the target a whole frame costs about the same and splits better between threads.
-  return redrawnShare_ <= 0.5;
+  return true;
 }
 
 }  // namespace engine

@@ -65,9 +65,11 @@ class Rasterizer {
   // Keeps what `target` shows between frames: a later Execute into it redraws only the bands, and
   // within each its columns, that polygons changed, added, removed or reordered since the last
   // Execute touch (a polygon is the same when its corners, state and texture contents are), or
-  // the whole target when most of it changed or the first pass draws over what is there. Null,
-  // or any other target, draws whole frames. Call it again with null first when anything else
-  // writes into the target.
+  // the whole target when the first pass draws over what is there. The passes after the first
+  // (overlays) keep their own accumulation too, so where one did not change it is put over the
+  // redrawn pixels again rather than drawn again: a moving camera under a still interface draws
+  // only the camera's pass. Null, or any other target, draws whole frames. Call it again with
+  // null first when anything else writes into the target.
   void Retain(const RenderTexture* target);
   // The share of the target's pixels the last Execute redrew.
   double RedrawnShare() const { return redrawnShare_; }
@@ -129,12 +131,18 @@ class Rasterizer {
 
   // Sets up a queued polygon of the pass into its Prepared slot and its edges.
   void Setup(Pass& pass, std::size_t index) const;
-  // Columns x0..x1-1 of the band.
+  // Draws the pass's polygons over columns x0..x1-1 of the band into the scratch accumulation rows.
+  void RasterizeBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch) const;
+  // Columns x0..x1-1 of the band, rasterized and resolved into the target.
   void DrawBand(const Pass& pass, int band, int x0, int x1, Scratch& scratch, RenderTexture& target) const;
+  // Columns x0..x1-1 of the band of a retained target: the first pass drawn again, each later one
+  // drawn again where it changed (everywhere when `whole`) into its kept accumulation, which then
+  // goes over the target.
+  void DrawRetainedBand(int band, int x0, int x1, bool whole, Scratch& scratch, RenderTexture& target);
   void DrawPolygon(const Pass& pass, const Prepared& polygon, int y0, int y1, int x0, int x1,
                    Scratch& scratch, bool depthOnly) const;
   // This frame's passes as kept, and from them and the last frame's the columns of each band that
-  // changed; false when the whole target is to be drawn.
+  // changed, in all and in each pass; false when the whole target is to be drawn.
   void Keep(std::vector<Kept>& kept) const;
   bool FindChanges(const std::vector<Kept>& now);
   // Splits the bands into contiguous runs for `threads` participants (one run when alone); run r is
@@ -157,6 +165,14 @@ class Rasterizer {
   std::vector<Kept> kept_, keeping_;
   int keptWidth_ = 0, keptHeight_ = 0;
   std::vector<std::int32_t> changedMin_, changedMax_;
+  std::vector<std::int32_t> passChangedMin_, passChangedMax_;  // pass k's band b at k * bands + b
+  // The accumulation of a pass after the first over the whole retained target (rows of width_),
+  // and in each row the columns from..to-1 outside which it is transparent.
+  struct Layer {
+    std::vector<std::uint32_t> acc;
+    std::vector<std::int32_t> from, to;
+  };
+  std::vector<Layer> layers_;
   std::vector<int> changedBands_;
   double redrawnShare_ = 1.0;
   Region redrawn_;

@@ -123,6 +123,31 @@ HWY_INLINE void Fetch(const std::uint32_t* texels, std::int32_t stride, VI index
   highLeft = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride))));
   highRight = hn::BitCast(d, hn::GatherIndex(di, base, hn::Add(index, hn::Set(di, stride + 1))));
 #else
+#if HWY_TARGET == HWY_AVX3
+  // Most groups read a short run of texels (a texture drawn near its size or magnified): when every
+  // lane's pair lies within 32 texels, the run is loaded once per row and the lanes pick from it.
+  // The masked loads read only texels the lanes' own loads would.
+  {
+    const DI di;
+    const std::int32_t lo = hn::GetLane(hn::MinOfLanes(di, index));
+    const std::int32_t count = hn::GetLane(hn::MaxOfLanes(di, index)) + 2 - lo;
+    if (count <= 32) {
+      const __mmask16 first = _cvtu32_mask16(count >= 16 ? 0xFFFFu : (1u << count) - 1u);
+      const __mmask16 second = _cvtu32_mask16(count <= 16 ? 0u : (1u << (count - 16)) - 1u);
+      const __m512i left = _mm512_sub_epi32(index.raw, _mm512_set1_epi32(lo));
+      const __m512i right = _mm512_add_epi32(left, _mm512_set1_epi32(1));
+      const auto pick = [&](const std::uint32_t* run, VU& leftTexels, VU& rightTexels) {
+        const __m512i a = _mm512_maskz_loadu_epi32(first, run),
+                      b = _mm512_maskz_loadu_epi32(second, run + 16);
+        leftTexels = VU{_mm512_permutex2var_epi32(a, left, b)};
+        rightTexels = VU{_mm512_permutex2var_epi32(a, right, b)};
+      };
+      pick(texels + lo, lowLeft, lowRight);
+      pick(texels + lo + stride, highLeft, highRight);
+      return;
+    }
+  }
+#endif
   constexpr std::size_t MAX = HWY_LANES(std::uint32_t);
   const std::size_t n = hn::Lanes(d);
   HWY_ALIGN std::int32_t at[MAX];

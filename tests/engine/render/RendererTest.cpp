@@ -518,7 +518,8 @@ TEST(FrameRecording, AReplayedRecordingDrawsTheFrameItRecordedAndDamagedFilesAre
 }
 
 // Random sequences of changes between frames (items moved, turned, tinted, shown, hidden and
-// reordered, a texture repainted, the camera moved, the background changed, the canvas changed):
+// reordered, a texture repainted, the camera moved, the background changed, the canvas changed, a
+// second canvas shown, moved and hidden):
 // a renderer that keeps its target and redraws only what changed gives, every frame, exactly the
 // pixels of a whole redraw.
 TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
@@ -614,10 +615,18 @@ TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
     for (const float x : {swapped ? 70.0f : 60.0f, swapped ? 60.0f : 70.0f})
       canvas.AddQuads(std::vector<Vertex>{At(x, 50), At(x + 15, 50), At(x + 15, 65), At(x, 65)}, nullptr,
                       x < 65.0f ? Color{0.9f, 0.2f, 0.2f, 1.0f} : Color{0.2f, 0.2f, 0.9f, 1.0f});
+    // Some frames have a second, translucent canvas over the first, stepping across it.
+    DrawList popup;
+    const bool popupShown = frame % 40 >= 25;
+    const float popupX = static_cast<float>(5 + (frame / 3) % 50);
+    popup.AddQuads(
+        std::vector<Vertex>{At(popupX, 20), At(popupX + 30, 20), At(popupX + 30, 60), At(popupX, 60)},
+        nullptr, {0.1f, 0.6f, 0.3f, 0.5f});
     const std::vector<Color32> before = Pixels(kept);
     renderer.BeginFrame();
     renderer.Render(camera, world, kept);
     renderer.RenderCanvas(canvas, kept);
+    if (popupShown) renderer.RenderCanvas(popup, kept);
     renderer.EndFrame();
     partial += renderer.RedrawnShare() < 0.5;
     // What changed lies inside the redrawn rectangle, which is all a page copies to show the frame.
@@ -635,6 +644,7 @@ TEST(Retained, EveryFrameOfRandomChangesMatchesAWholeRedraw) {
     Renderer fresh(1);
     fresh.Render(camera, world, whole);
     fresh.RenderCanvas(canvas, whole);
+    if (popupShown) fresh.RenderCanvas(popup, whole);
     ASSERT_TRUE(Pixels(kept) == Pixels(whole)) << "frame " << frame;
   }
   // Most frames change a small part of the target.
