@@ -23,7 +23,10 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 std::string Quoted(const std::filesystem::path& path) {
-  return "'" + path.string() + "'";
+  std::string quoted = path.string();
+  quoted.insert(quoted.begin(), '\'');
+  quoted += '\'';
+  return quoted;
 }
 
 // The shortest decimal text that reads back as the same float, so 0.1f is stored as 0.1.
