@@ -117,7 +117,7 @@ engine::Object* BuildCover(engine::Object* parent, const std::string& name, cons
 
 }  // namespace
 
-engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
+engine::Object* BuildNotice(engine::Object* parent, const NoticeLayout& layout) {
   // The window's lines from its top down: the message, the detail, the status line, the switches;
   // the buttons at its bottom.
   Json window = {{"name", "Window"}, {"children", Json::array()}};
@@ -131,21 +131,21 @@ engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
     window["children"].push_back(std::move(line));
     top += height;
   };
-  place(Label("message", spec.first, 40, 0, 0, 760, INK, 2), 120);
-  if (!spec.second.empty()) place(Label("detail", spec.second, 32, 0, 0, 760, "#5a4334bf"), 60);
-  if (!spec.status.empty()) {
+  place(Label("message", layout.first, 40, 0, 0, 760, INK, 2), 120);
+  if (!layout.second.empty()) place(Label("detail", layout.second, 32, 0, 0, 760, "#5a4334bf"), 60);
+  if (!layout.status.empty()) {
     Json status = {{"name", "Status"}, {"rect", Rect({0.5, 1}, {0.5, 0.5}, {0, 0}, {900, 100})}};
-    for (const NoticeText& text : spec.status)
+    for (const NoticeText& text : layout.status)
       status["children"].push_back(Label(text.name, "", 44, text.x, 0, 400, INK));
     place(status, 100);
   }
-  for (const std::string& name : spec.toggles) place(Switch(name), TOGGLE_LINE);
-  const double height = std::max(top + 30 + 120 + 40, spec.banner ? 0.0 : 440.0);
-  window["rect"] = spec.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
-                               : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height});
+  for (const std::string& name : layout.toggles) place(Switch(name), TOGGLE_LINE);
+  const double height = std::max(top + 30 + 120 + 40, layout.banner ? 0.0 : 440.0);
+  window["rect"] = layout.banner ? Rect({0.5, 1}, {0.5, 1}, {0, -60}, {900, height})
+                                 : Rect({0.5, 0.5}, {0.5, 0.5}, {0, 40}, {900, height});
   // Each group's buttons in a centred row; a named group under an object of its own.
   std::map<std::string, std::vector<const NoticeButton*>> groups;
-  for (const NoticeButton& button : spec.buttons) groups[button.group].push_back(&button);
+  for (const NoticeButton& button : layout.buttons) groups[button.group].push_back(&button);
   for (const auto& [group, buttons] : groups) {
     Json row = Json::array();
     const double span = static_cast<double>(buttons.size() - 1) * (BUTTON_WIDTH + BUTTON_GAP);
@@ -157,17 +157,17 @@ engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec) {
       window["children"].push_back({{"name", group}, {"id", group}, {"rect", Fill()}, {"children", row}});
   }
   Json root = {
-      {"name", spec.name}, {"rect", Fill()}, {"components", Json::array()}, {"children", Json::array()}};
+      {"name", layout.name}, {"rect", Fill()}, {"components", Json::array()}, {"children", Json::array()}};
   root["components"].push_back({{"type", "SafeArea"}});
-  if (!spec.component.is_null()) root["components"].push_back(spec.component);
-  if (!spec.banner)
+  if (!layout.component.is_null()) root["components"].push_back(layout.component);
+  if (!layout.banner)
     root["children"].push_back(
         {{"name", "Dimmer"},
          {"rect", Fill()},
          {"components",
           {{{"type", "Image"}, {"fields", {{"color", "#2b1d1499"}, {"raycastTarget", true}}}}}}});
   root["children"].push_back(window);
-  return Adopt(root, spec.name, parent);
+  return Adopt(root, layout.name, parent);
 }
 
 engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& screen) {
@@ -179,72 +179,72 @@ engine::Object* BuildPlainScreen(engine::Object* parent, const std::string& scre
                       component("UITransition", {{"background", "#background"}}));
   if (screen == "Raycast") return BuildCover(parent, screen, "#00000000", "", nullptr);
 
-  NoticeSpec spec;
-  spec.name = screen;
+  NoticeLayout layout;
+  layout.name = screen;
   if (screen == "Menu") {
-    spec.first = "The menu could not be loaded.";
-    spec.second = "You can still play.";
-    spec.buttons = {{"play", "PLAY"}};
-    spec.component = component("UIMenu", {{"play", "#play"}});
+    layout.first = "The menu could not be loaded.";
+    layout.second = "You can still play.";
+    layout.buttons = {{"play", "PLAY"}};
+    layout.component = component("UIMenu", {{"play", "#play"}});
   } else if (screen == "Gameplay") {
     // A banner over the page, which stays playable: the page's stage, level and score, the pause
     // button that leads home, and the drawing phase's done button when it is due.
-    spec.banner = true;
-    spec.first = "The game's controls could not be loaded.";
-    spec.status = {{"stageText", -200}, {"completionText", -200}, {"levelText", 200}};
-    spec.buttons = {{"pause", "PAUSE"}, {"goToResult", "DONE"}};
-    spec.component = component("UIGameplay", {{"pause", "#pause"},
-                                              {"goToResult", "#goToResult"},
-                                              {"stageText", "#stageText"},
-                                              {"levelText", "#levelText"},
-                                              {"completionText", "#completionText"}});
+    layout.banner = true;
+    layout.first = "The game's controls could not be loaded.";
+    layout.status = {{"stageText", -200}, {"completionText", -200}, {"levelText", 200}};
+    layout.buttons = {{"pause", "PAUSE"}, {"goToResult", "DONE"}};
+    layout.component = component("UIGameplay", {{"pause", "#pause"},
+                                                {"goToResult", "#goToResult"},
+                                                {"stageText", "#stageText"},
+                                                {"levelText", "#levelText"},
+                                                {"completionText", "#completionText"}});
   } else if (screen == "Pause") {
-    spec.first = "The pause screen could not be loaded.";
-    spec.second = "The game is paused.";
-    spec.buttons = {{"resume", "RESUME"}, {"home", "HOME"}};
-    spec.component = component("UIPause", {{"resume", "#resume"}, {"home", "#home"}});
+    layout.first = "The pause screen could not be loaded.";
+    layout.second = "The game is paused.";
+    layout.buttons = {{"resume", "RESUME"}, {"home", "HOME"}};
+    layout.component = component("UIPause", {{"resume", "#resume"}, {"home", "#home"}});
   } else if (screen == "Settings") {
     // Real switches: the stored settings apply through them, and the pause screen mirrors them.
-    spec.first = "The settings screen could not be loaded.";
-    spec.second = "Tap a switch to turn it on or off.";
-    spec.toggles = {"sound", "music", "vibrate"};
-    spec.buttons = {{"accept", "OK"}};
+    layout.first = "The settings screen could not be loaded.";
+    layout.second = "Tap a switch to turn it on or off.";
+    layout.toggles = {"sound", "music", "vibrate"};
+    layout.buttons = {{"accept", "OK"}};
     Json toggles = Json::array();
-    for (const std::string& name : spec.toggles)
+    for (const std::string& name : layout.toggles)
       toggles.push_back({{"handleOn", "#" + name + "On"}, {"toggle", "#" + name}});
-    spec.component = component("UISettings", {{"accept", "#accept"}, {"toggleData", toggles}});
+    layout.component = component("UISettings", {{"accept", "#accept"}, {"toggleData", toggles}});
   } else if (screen == "Result") {
     // The result's two continue buttons: the second on the fail panel, as the screen expects, so
     // exactly one shows for a page that passed and for one that did not.
-    spec.first = "The result screen could not be loaded.";
-    spec.second = "Your page is finished.";
-    spec.buttons = {{"nextStage0", "CONTINUE"}, {"nextStage1", "CONTINUE", "failPanel"}};
-    spec.component =
+    layout.first = "The result screen could not be loaded.";
+    layout.second = "Your page is finished.";
+    layout.buttons = {{"nextStage0", "CONTINUE"}, {"nextStage1", "CONTINUE", "failPanel"}};
+    layout.component =
         component("UIResult", {{"nextStage", {"#nextStage0", "#nextStage1"}}, {"failPanel", "#failPanel"}});
   } else if (screen == "FinalResult") {
-    spec.first = "The end of the stage could not be shown.";
-    spec.second = "Stage complete.";
-    spec.buttons = {{"nextStage0", "NEXT"}};
-    spec.component = component("UIResult", {{"nextStage", {"#nextStage0"}}, {"completeText", "#detail"}});
+    layout.first = "The end of the stage could not be shown.";
+    layout.second = "Stage complete.";
+    layout.buttons = {{"nextStage0", "NEXT"}};
+    layout.component = component("UIResult", {{"nextStage", {"#nextStage0"}}, {"completeText", "#detail"}});
   } else if (screen == "StageSelect") {
-    spec.first = "The stage select could not be loaded.";
-    spec.second = "You can still play from the menu.";
-    spec.buttons = {{"mainMenu", "MENU"}};
-    spec.component = component("UIStageSelect", {{"mainMenu", "#mainMenu"}});
+    layout.first = "The stage select could not be loaded.";
+    layout.second = "You can still play from the menu.";
+    layout.buttons = {{"mainMenu", "MENU"}};
+    layout.component = component("UIStageSelect", {{"mainMenu", "#mainMenu"}});
   } else if (screen == "Leave") {
-    spec.first = "The leave screen could not be loaded.";
-    spec.second = "Leave the game?";
-    spec.buttons = {{"cancel", "STAY"}, {"confirm", "LEAVE"}};
-    spec.component = component("UILeave", {{"cancel", "#cancel"}, {"confirm", "#confirm"}});
+    layout.first = "The leave screen could not be loaded.";
+    layout.second = "Leave the game?";
+    layout.buttons = {{"cancel", "STAY"}, {"confirm", "LEAVE"}};
+    layout.component = component("UILeave", {{"cancel", "#cancel"}, {"confirm", "#confirm"}});
   } else if (screen == "Album") {
-    spec.first = "The album could not be loaded.";
-    spec.second = "Your pages are kept.";
-    spec.buttons = {{"back", "BACK"}};
-    spec.component = component("UIAlbum", {{"back", "#back"}});
+    layout.first = "The album could not be loaded.";
+    layout.second = "Your pages are kept.";
+    layout.buttons = {{"back", "BACK"}};
+    layout.component = component("UIAlbum", {{"back", "#back"}});
   } else {
     return nullptr;
   }
-  return BuildNotice(parent, spec);
+  return BuildNotice(parent, layout);
 }
 
 }  // namespace game

@@ -23,7 +23,7 @@ struct NoticeText {
   double x = 0;
 };
 
-struct NoticeSpec {
+struct NoticeLayout {
   std::string name;           // the panel's object name
   std::string first, second;  // the message's two lines, the texts "#message" and "#detail"
   std::vector<NoticeButton> buttons;
@@ -36,7 +36,7 @@ struct NoticeSpec {
   engine::Json component;  // {"type": ..., "fields": ...} the panel carries, or null
 };
 
-engine::Object* BuildNotice(engine::Object* parent, const NoticeSpec& spec);
+engine::Object* BuildNotice(engine::Object* parent, const NoticeLayout& layout);
 
 // The plain stand-in for the screen whose template (by name: "Menu", "Pause", ...) could not be
 // loaded, built under `parent`: its message in plain words and a way on, with the screen's own

@@ -277,13 +277,13 @@ void UIManager::ReportFailedSaves() {
   if (saveFailureTold_ || !canvas) return;
   saveFailureTold_ = true;
   if (!saveNotice_) {
-    NoticeSpec spec;
-    spec.name = "SaveNotice";
-    spec.first = "Your progress could not be saved.";
-    spec.second = "The game will try again at the next save.";
-    spec.buttons = {{"dismiss", "OK"}};
-    spec.banner = true;
-    saveNotice_ = BuildNotice(canvas.Get(), spec);
+    NoticeLayout layout;
+    layout.name = "SaveNotice";
+    layout.first = "Your progress could not be saved.";
+    layout.second = "The game will try again at the next save.";
+    layout.buttons = {{"dismiss", "OK"}};
+    layout.banner = true;
+    saveNotice_ = BuildNotice(canvas.Get(), layout);
     if (!saveNotice_) return;
     if (auto* button = saveNotice_->GetComponentInChildren<engine::Button>())
       button->onClick += [notice = saveNotice_] {
