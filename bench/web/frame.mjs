@@ -9,20 +9,14 @@
 //
 //   node bench/web/frame.mjs NAME=SITE_DIR[?QUERY] [NAME=SITE_DIR[?QUERY] ...]   (after `npm ci` in bench/web)
 // QUERY is added to the page's address (e.g. present=2d).
+import { readDump as readPageDump } from '../../tools/sitepack/dump.mjs';
 import { benchSites } from './sites.mjs';
 
 const SECONDS = Number(process.env.SECONDS_MEASURED || 6);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function readDump(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module._PageDump || !Module.calledRun) return null;
-    const at = Module._PageDump();
-    let end = at;
-    while (Module.HEAPU8[end] !== 0) ++end;
-    return JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(at, end)));
-  }).catch(() => null);
-}
+// A page between two documents has no dump to read.
+const readDump = (page) => readPageDump(page).catch(() => null);
 
 async function until(page, what, test, seconds) {
   const deadline = Date.now() + seconds * 1000;

@@ -11,21 +11,16 @@ import puppeteer from 'puppeteer-core';
 
 import lighthouse from 'lighthouse';
 
+import { readDump } from '../../tools/sitepack/dump.mjs';
 import { benchSites, CHROMIUM } from './sites.mjs';
 
 const SLOW = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The menu takes taps: the game's dump says so.
-function menuReady(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module._PageDump || !Module.calledRun) return false;
-    const at = Module._PageDump();
-    let end = at;
-    while (Module.HEAPU8[end] !== 0) ++end;
-    const dump = JSON.parse(new TextDecoder().decode(Module.HEAPU8.subarray(at, end)));
-    return dump.uiState === 'MENU' && dump.buttons.includes('play');
-  }).catch(() => false);
+async function menuReady(page) {
+  const dump = await readDump(page).catch(() => null);
+  return dump !== null && dump.uiState === 'MENU' && dump.buttons.includes('play');
 }
 
 async function untilMenu(page, seconds) {

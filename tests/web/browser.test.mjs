@@ -15,6 +15,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../tools/sitepack/serve.mjs';
+import { readDump } from '../../tools/sitepack/dump.mjs';
 
 const site = process.argv[2] || 'build/web/site';
 const outDir = process.argv[3] || 'build/web';
@@ -36,16 +37,6 @@ function fail(message) {
 }
 
 // The game's state dump, as the headless harness writes it.
-function readDump(page) {
-  return page.evaluate(() => {
-    if (!window.Module || !Module._PageDump || !Module.calledRun) return null;
-    const at = Module._PageDump();
-    const bytes = Module.HEAPU8;
-    let end = at;
-    while (bytes[end] !== 0) ++end;
-    return JSON.parse(new TextDecoder().decode(bytes.subarray(at, end)));
-  });
-}
 
 // The server's next line that matches `pattern` (its answer to a control command, or a request it
 // holds back), or a failure after `seconds`.
